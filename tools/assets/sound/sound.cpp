@@ -1,0 +1,3 @@
+#include "sound/sound.h"
+
+bool WriteSounds(const std::string&, std::string&) { return true; }
