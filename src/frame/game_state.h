@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+
+#include "actor/ut/chase_obj.h"
+#include "actor/ut/chase_value.h"
+#include "battle/score_display.h"
+#include "platform/vec2.h"
+
+struct CharacterDef;
+class TerrainMap;
+
+// Scenes the factory can make next.
+enum MainProcTypeValue : int {
+    kProcQuit = 0,
+    kProcDebugMenu = 1,
+    kProcViewer = 2,
+    kProcTitle = 3,
+    kProcBattle = 6,  // 4 and 5 make a battle too; the game only ever sets 6
+};
+
+constexpr int kPlayerSlots = 4;  // players 0..3; the game uses 0 and 1
+constexpr int kNoPlayer = 4;     // "nobody" wherever a player index is expected
+constexpr int kGroupCount = 50;
+constexpr int kSpawnRequestCount = 16;
+constexpr int kAreaCount = 15;
+
+struct SpawnRequest {
+    bool active = false;
+    int kind = 0;
+    Vec2 position;
+};
+
+// Everything that outlives a scene or is shared between subsystems.
+struct GameState {
+    // Scene and settings.
+    int mainProcType = kProcTitle;
+    int playerCount = 0;
+    const CharacterDef* selectedCharacter[kPlayerSlots] = {};
+    int startArea = 0;
+    int loop = 0;
+    uint32_t furthestReached = 0;
+    int bgmVolume = 100;
+    int seVolume = 100;
+    bool fullScreen = true;
+    bool paused = false;
+    bool pauseLock = false;
+
+    // Per player.
+    ScoreDisplay scores[kPlayerSlots];
+    bool missed[kPlayerSlots] = {};
+    int bestChain[kPlayerSlots] = {};
+    int kills[kPlayerSlots] = {};
+    bool playerDown[kPlayerSlots] = {};
+    Vec2 playerPosition[kPlayerSlots];
+
+    // The running stage.
+    int currentArea = 0;
+    int groupQuota[kGroupCount] = {};
+    int bonusLevel = 0;
+    SpawnRequest spawnRequests[kSpawnRequestCount];
+    bool effectsFollowScroll = false;
+    Vec2 scrollVelocity;
+    UT::ChaseObj scrollChase;
+    float verticalScale = 0.0f;
+    UT::ChaseValue<float> verticalScaleChase{UT::kEaseIn, 0.0f, 0.0f};
+    UT::ChaseValue<int> background[3] = {UT::ChaseValue<int>(UT::kEaseLinear, 0, 0, 100),
+                                         UT::ChaseValue<int>(UT::kEaseLinear, 0, 0, 100),
+                                         UT::ChaseValue<int>(UT::kEaseLinear, 0, 0, 100)};
+    TerrainMap* terrainMap = nullptr;
+
+    // Records.
+    uint32_t topScores[10] = {};
+    uint32_t areaBest[18] = {};
+};
+
+GameState& State();
+inline bool IsPlayer(int player) { return player >= 0 && player < kPlayerSlots; }
+
+void InitGameState();
+void ResetForTitle();
+void BattleReset();
+void UpdateGameState();  // once per running frame
+
+// Stage tallies.
+void CountKill(int player, int group);
+bool GroupCleared(int group);
+void RaiseBestChain(int player, int value);
+void ResetBonusLevel();
+void RaiseBonusLevel(int value);
+int NextBonusLevel();
+
+// Enemy spawn requests: the first free entry takes a request; pop gives the
+// lowest-numbered pending one.
+void PushSpawnRequest(int kind, Vec2 position);
+bool PopSpawnRequest(int& kind, Vec2& position);
+
+// What the stage script animates.
+void SetScrollTarget(Vec2 target);
+void SetVerticalScaleTarget(float value);
+void FadeBackground(int red, int green, int blue, int frames, bool immediate);
+
+// Records.
+void RecordTopScores();
+void RaiseFurthest(int loop, int area);
+
+// Pause.
+void TogglePause();
+void DrawPauseOverlay();
+
+// Settings and records to and from savedata.bin (the path the game chose).
+// The load creates the file with defaults when it is missing; it returns a
+// message for the player when the file had to be repaired, else empty.
+const char* LoadSaveData(const char* path);
+bool SaveSaveData(const char* path);
+
+// Pushes the stored volumes to the sound system.
+void ApplyGameVolumes();

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+class Proc;
+
+// What differs between the game and permoka-sim around the one main loop.
+class LoopDriver {
+public:
+    struct FrameCost {
+        double logicMicros = 0;  // everything before the draw queue is flushed
+        double drawMicros = 0;   // the flush: sorting and drawing
+        int draws = 0;           // requests queued this frame
+        int texts = 0;
+    };
+
+    virtual ~LoopDriver() = default;
+    // The game keeps a 60 Hz clock; the sim runs as fast as it can.
+    virtual bool Paced() const { return true; }
+    // Called just before the input sampling at the end of frame `frame`.
+    virtual void BeforeSampling(int) {}
+    // Called once the game has started, just before the first frame.
+    virtual void Started() {}
+    // Called after every finished frame (after the sampling); last is true for
+    // the final frame of the game.
+    virtual void AfterFrame(int, const FrameCost&, bool) {}
+    // True to end the game after this frame, saving as at any exit.
+    virtual bool StopAfter(int) { return false; }
+};
+
+struct StartOptions {
+    bool headless = false;  // no window, no audio device, no pacing
+    std::string dataDir;
+    std::string savePath;
+};
+
+// Starts the game, runs frames until it quits, saves and shuts down.
+// Returns the process exit status: 0 after a normal end, 1 when the game could
+// not start (the reason is on stderr and, with a window, in a message box).
+int RunGame(const StartOptions& options, LoopDriver& driver);
+
+// The current scene, or nullptr between two scenes.
+Proc* MainScene();
+// Asks the loop to end after the current frame (signals, tests).
+void RequestQuit();
+// Set during shutdown, before the long-lived objects go.
+bool Quitting();
+// Frames run so far in this game.
+int FrameNumber();

@@ -1,0 +1,121 @@
+#include "frame/proc.h"
+
+#include "platform/error_report.h"
+
+namespace {
+Proc* table[kProcSlots];
+int count = 0;
+Proc* head = nullptr;
+Proc* tail = nullptr;
+}  // namespace
+
+Proc::Proc(Proc* parentProc, bool suspendParent) : parent(parentProc) {
+    if (parent) {
+        // A child the parent had open is superseded; it must not keep a link to
+        // a parent that no longer knows it.
+        if (parent->child) parent->child->parent = nullptr;
+        parent->child = this;
+        parent->suspended = suspendParent;
+    }
+}
+
+Proc::~Proc() { Release(); }
+
+void Proc::Release() {
+    if (released) return;
+    released = true;
+    if (parent) {
+        parent->child = nullptr;
+        parent->suspended = false;
+        parent = nullptr;
+    }
+    if (child) {
+        Proc* c = child;
+        c->parent = nullptr;
+        child = nullptr;
+        delete c;
+    }
+    if (slotIndex != -1) {
+        UnregisterProc(slotIndex);
+        slotIndex = -1;
+    }
+}
+
+void ClearProcTable() {
+    for (Proc*& slot : table) slot = nullptr;
+    count = 0;
+    head = tail = nullptr;
+}
+
+int FindFreeProcSlot() {
+    for (int i = 0; i < kProcSlots; ++i)
+        if (!table[i]) return i;
+    return -1;
+}
+
+void RegisterProc(int index, Proc* proc) {
+    if (count == kProcSlots) ErrorReport(false, "Proc登録最大数オーバー");
+    if (index < 0 || index >= kProcSlots || table[index]) {
+        ErrorReport(false, "空いてないprocへの割り当て");
+        return;
+    }
+    table[index] = proc;
+    proc->slotIndex = index;
+    proc->prev = tail;
+    proc->next = nullptr;
+    if (tail) tail->next = proc;
+    else head = proc;
+    tail = proc;
+    ++count;
+}
+
+void UnregisterProc(int index) {
+    if (count == 0) ErrorReport(false, "Proc登録数0で削除");
+    if (index < 0 || index >= kProcSlots || !table[index]) {
+        ErrorReport(false, "Proc未登録を削除");
+        return;
+    }
+    Proc* p = table[index];
+    if (p == head) head = p->next;
+    if (p == tail) tail = p->prev;
+    if (p->prev) p->prev->next = p->next;
+    if (p->next) p->next->prev = p->prev;
+    p->prev = p->next = nullptr;
+    table[index] = nullptr;
+    --count;
+}
+
+int ProcCount() { return count; }
+Proc* ProcHead() { return head; }
+Proc* ProcTail() { return tail; }
+Proc* ProcAt(int index) { return index >= 0 && index < kProcSlots ? table[index] : nullptr; }
+
+void UpdateAllProcs() {
+    for (Proc* p = head; p; p = p->Next())
+        if (!p->Suspended()) p->Update();
+}
+
+void DrawAllProcs() {
+    for (Proc* p = head; p; p = p->Next()) p->Draw();
+}
+
+namespace {
+bool IsDescendant(const Proc* p, const Proc* ancestor) {
+    for (const Proc* up = p->Parent(); up; up = up->Parent())
+        if (up == ancestor) return true;
+    return false;
+}
+}  // namespace
+
+void SweepDeadProcs() {
+    Proc* p = head;
+    while (p) {
+        Proc* next = p->Next();
+        if (p->Dead()) {
+            // Its children die with it: carry on from the first process that survives.
+            while (next && IsDescendant(next, p)) next = next->Next();
+            delete p;
+        }
+        p = next;
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// Every screen and every long-lived group of actors is a process. Processes
+// sit in one registry of 1024 slots and are updated and drawn once per frame in
+// registration order. A process may open one child (a menu, the result
+// screen) and may thereby suspend its own Update until the child goes.
+class Proc {
+public:
+    Proc(Proc* parent, bool suspendParent);
+    virtual ~Proc();
+
+    virtual void Setup() {}
+    virtual void Update() {}
+    virtual void Idle() {}  // an empty hook every process has
+    virtual void Draw() {}
+    virtual void Release();
+
+    void Finish() { finished = true; }
+    void Kill() { dead = true; }
+
+    int SlotIndex() const { return slotIndex; }
+    bool Dead() const { return dead; }
+    bool Finished() const { return finished; }
+    bool Suspended() const { return suspended; }
+    Proc* Next() const { return next; }
+    Proc* Prev() const { return prev; }
+    Proc* Parent() const { return parent; }
+    Proc* Child() const { return child; }
+    void SetSuspended(bool flag) { suspended = flag; }
+
+private:
+    friend void RegisterProc(int index, Proc* proc);
+    friend void UnregisterProc(int index);
+
+    int slotIndex = -1;
+    bool dead = false;
+    bool finished = false;
+    bool suspended = false;
+    Proc* next = nullptr;
+    Proc* prev = nullptr;
+    Proc* parent = nullptr;
+    Proc* child = nullptr;
+    bool released = false;
+};
+
+constexpr int kProcSlots = 1024;
+
+void ClearProcTable();
+int FindFreeProcSlot();
+void RegisterProc(int index, Proc* proc);
+void UnregisterProc(int index);
+int ProcCount();
+Proc* ProcHead();
+Proc* ProcTail();
+Proc* ProcAt(int index);
+
+// The three per-frame passes.
+void UpdateAllProcs();
+void DrawAllProcs();
+void SweepDeadProcs();
+
+// Builds a process in a free slot and registers it; nullptr (and nothing
+// built) when every slot is taken. The constructor runs Setup where the class
+// has content, so the process is complete when this returns.
+template <typename T, typename... Args>
+T* CreateProc(Args&&... args) {
+    int slot = FindFreeProcSlot();
+    if (slot < 0) return nullptr;
+    T* proc = new T(static_cast<Args&&>(args)...);
+    RegisterProc(slot, proc);
+    return proc;
+}

@@ -1,0 +1,44 @@
+#include "frame/scene_factory.h"
+
+#include "frame/game_state.h"
+#include "frame/proc.h"
+#include "frame/stand_in_proc.h"
+#include "platform/error_report.h"
+
+namespace {
+int currentType = -1;
+}
+
+Proc* CreateMainProc() {
+    int type = State().mainProcType;
+    Proc* scene = nullptr;
+    switch (type) {
+        case kProcQuit: return nullptr;
+        case kProcDebugMenu:
+        case kProcViewer:
+        case kProcTitle:
+        case 4:
+        case 5:
+        case kProcBattle:
+            // Until the real scenes are in, every scene is the stand-in.
+            scene = CreateProc<StandInProc>();
+            break;
+        default: ErrorReport(true, "不明なMainProcType"); return nullptr;
+    }
+    if (scene) currentType = type;
+    return scene;
+}
+
+int CurrentSceneType() { return currentType; }
+
+const char* SceneTypeName(int type) {
+    switch (type) {
+        case kProcDebugMenu: return "debug";
+        case kProcViewer: return "viewer";
+        case kProcTitle: return "title";
+        case 4:
+        case 5:
+        case kProcBattle: return "battle";
+        default: return "none";
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class Proc;
+
+// Makes the scene that MainProcType asks for, or nullptr (which ends the game).
+Proc* CreateMainProc();
+// The MainProcType value the current scene was made for (-1 before the first).
+int CurrentSceneType();
+// Short name of a scene type for the state lines: "title", "battle", "debug", "viewer".
+const char* SceneTypeName(int type);

@@ -1,0 +1,122 @@
+#include "platform/audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <vector>
+
+namespace Audio {
+namespace {
+
+constexpr int kVoicesPerEffect = 3;
+
+struct Effect {
+    Mix_Chunk* chunk = nullptr;
+    int firstChannel = 0;
+    int nextVoice = 0;  // the voice to take over when all three are sounding
+};
+
+bool open = false;
+std::vector<Effect> effects;
+Mix_Music* music = nullptr;
+int musicHandle = -1;
+int nextMusicHandle = 0;
+
+int ToMixer(int volume255) {
+    if (volume255 < 0) volume255 = 0;
+    if (volume255 > 255) volume255 = 255;
+    return volume255 * MIX_MAX_VOLUME / 255;
+}
+
+}  // namespace
+
+bool Open() {
+    if (open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(0);
+    open = true;
+    return true;
+}
+
+void Close() {
+    if (!open) return;
+    Mix_HaltChannel(-1);
+    FreeMusic(musicHandle);
+    for (Effect& effect : effects)
+        if (effect.chunk) Mix_FreeChunk(effect.chunk);
+    effects.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open = false;
+}
+
+bool IsOpen() { return open; }
+
+int LoadEffect(const std::string& path) {
+    if (!open) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return -1;
+    Effect effect;
+    effect.chunk = chunk;
+    effect.firstChannel = static_cast<int>(effects.size()) * kVoicesPerEffect;
+    effects.push_back(effect);
+    Mix_AllocateChannels(static_cast<int>(effects.size()) * kVoicesPerEffect);
+    return static_cast<int>(effects.size()) - 1;
+}
+
+void PlayEffect(int handle) {
+    if (!open || handle < 0 || handle >= static_cast<int>(effects.size())) return;
+    Effect& effect = effects[handle];
+    int channel = -1;
+    for (int v = 0; v < kVoicesPerEffect; ++v) {
+        if (!Mix_Playing(effect.firstChannel + v)) {
+            channel = effect.firstChannel + v;
+            break;
+        }
+    }
+    if (channel < 0) {
+        channel = effect.firstChannel + effect.nextVoice;
+        effect.nextVoice = (effect.nextVoice + 1) % kVoicesPerEffect;
+    }
+    Mix_PlayChannel(channel, effect.chunk, 0);
+}
+
+void SetEffectVolume(int handle, int volume255) {
+    if (!open || handle < 0 || handle >= static_cast<int>(effects.size())) return;
+    for (int v = 0; v < kVoicesPerEffect; ++v) Mix_Volume(effects[handle].firstChannel + v, ToMixer(volume255));
+}
+
+int LoadMusic(const std::string& path) {
+    if (!open) return -1;
+    FreeMusic(musicHandle);
+    music = Mix_LoadMUS(path.c_str());
+    if (!music) return -1;
+    musicHandle = nextMusicHandle++;
+    return musicHandle;
+}
+
+void PlayMusic(int handle, bool looped) {
+    if (!open || handle < 0 || handle != musicHandle || !music) return;
+    Mix_PlayMusic(music, looped ? -1 : 1);
+}
+
+void FreeMusic(int handle) {
+    if (!open || handle < 0 || handle != musicHandle || !music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    music = nullptr;
+    musicHandle = -1;
+}
+
+bool MusicPlaying(int handle) { return open && handle >= 0 && handle == musicHandle && Mix_PlayingMusic(); }
+
+void SetMusicVolume(int handle, int volume255) {
+    if (!open || handle < 0 || handle != musicHandle) return;
+    Mix_VolumeMusic(ToMixer(volume255));
+}
+
+}  // namespace Audio

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Where the game reads its data (img/, bin/, se/, bgm/) and keeps savedata.bin.
+struct DataLocation {
+    bool found = false;
+    std::string dataDir;                // directory holding img/ and bin/
+    std::string savePath;               // full path of savedata.bin
+    std::vector<std::string> searched;  // every place looked at, for the error message
+};
+
+// The working directory when it holds img/ and bin/ (data and save there);
+// otherwise data/ beside the executable or ../share/permoka/, with the save in
+// $XDG_DATA_HOME/permoka/ (default ~/.local/share/permoka/).
+DataLocation FindDataLocation();
+
+// True when dir holds both img/ and bin/.
+bool IsDataDir(const std::string& dir);
+
+// The data directory every loader reads from ("." until set).
+void SetDataDir(const std::string& dir);
+const std::string& DataDir();
+// DataDir() + "/" + relative, e.g. DataPath("img/MapChip.bmp").
+std::string DataPath(const std::string& relative);
+
+// Creates dir and its parents; false when that fails.
+bool MakeDirectories(const std::string& dir);

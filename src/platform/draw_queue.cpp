@@ -1,0 +1,108 @@
+#include "platform/draw_queue.h"
+
+#include "platform/error_report.h"
+#include "platform/text_queue.h"
+#include "platform/video.h"
+
+namespace {
+DrawRequest requests[kDrawQueueSize];
+DrawRequest* sorted[kDrawQueueSize];
+int requestCount = 0;
+int sortedCount = 0;
+int blendAlpha = 255;
+int background[3] = {0, 0, 0};
+
+DrawRequest* NextRequest() {
+    if (requestCount >= kDrawQueueSize) {
+        ErrorReport(true, "Text登録数が限界");
+        return nullptr;
+    }
+    DrawRequest* request = &requests[requestCount++];
+    *request = DrawRequest{};
+    return request;
+}
+
+// The draw queue's angle is anticlockwise degrees; the platform turns clockwise in radians.
+constexpr float kPi = 3.1415927f;
+}  // namespace
+
+void RequestDraw(int handle, int x, int y, int layer) { RequestDrawEx(handle, x, y, 255, false, layer); }
+
+void RequestDrawEx(int handle, int x, int y, int alpha, bool mirrored, int layer) {
+    DrawRequest* request = NextRequest();
+    if (!request) return;
+    request->handle = handle;
+    request->x = static_cast<float>(x);
+    request->y = static_cast<float>(y);
+    request->alpha = alpha;
+    request->mirrored = mirrored;
+    request->layer = layer;
+}
+
+void RequestDrawRotated(int handle, int x, int y, int alpha, float scale, float angle, bool mirrored, int layer) {
+    DrawRequest* request = NextRequest();
+    if (!request) return;
+    request->handle = handle;
+    request->x = static_cast<float>(x);
+    request->y = static_cast<float>(y);
+    request->alpha = alpha;
+    request->scale = scale;
+    request->angle = angle;
+    request->rotated = true;
+    request->mirrored = mirrored;
+    request->layer = layer;
+}
+
+void ClearDrawQueues() {
+    requestCount = 0;
+    ClearTextQueue();
+}
+
+void SetAlpha(int alpha) {
+    blendAlpha = alpha;
+    Video::SetAlpha(alpha);
+}
+
+void ResetBlend() { SetAlpha(255); }
+
+void FlushDrawQueue() {
+    sortedCount = 0;
+    for (int layer = 0; layer < kDrawLayers; ++layer)
+        for (int i = 0; i < requestCount; ++i)
+            if (requests[i].layer == layer) sorted[sortedCount++] = &requests[i];
+    for (int i = 0; i < sortedCount; ++i) {
+        const DrawRequest& r = *sorted[i];
+        SetAlpha(r.alpha);
+        if (r.rotated) {
+            float radians = r.angle * -1.0f / 180.0f * kPi;
+            // A positive anticlockwise angle is a negative clockwise turn.
+            Video::DrawRotated(r.handle, static_cast<int>(r.x), static_cast<int>(r.y), r.scale, radians, r.mirrored);
+        } else {
+            Video::DrawImage(r.handle, static_cast<int>(r.x), static_cast<int>(r.y), r.mirrored);
+        }
+    }
+    for (int i = 0; i < TextQueueCount(); ++i) {
+        const TextObject& text = QueuedText(i);
+        if (text.alpha != blendAlpha) SetAlpha(text.alpha);
+        int left = TextLeftEdge(text.x, text.align, TextWidth(text.text));
+        Video::DrawText(left, text.y, text.text, static_cast<uint32_t>(text.color < 0 ? 0xFFFFFF : text.color),
+                        static_cast<uint32_t>(text.edgeColor < 0 ? 0xFFFFFF : text.edgeColor));
+    }
+    ResetBlend();
+}
+
+void SetBackgroundColor(int red, int green, int blue) {
+    background[0] = red;
+    background[1] = green;
+    background[2] = blue;
+}
+
+void ClearScreen() {
+    auto clamp = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+    Video::Clear(clamp(background[0]), clamp(background[1]), clamp(background[2]));
+}
+
+int DrawQueueCount() { return requestCount; }
+const DrawRequest& QueuedDraw(int index) { return requests[index]; }
+int SortedDrawCount() { return sortedCount; }
+const DrawRequest& SortedDraw(int index) { return *sorted[index]; }

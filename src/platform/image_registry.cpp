@@ -1,0 +1,89 @@
+#include "platform/image_registry.h"
+
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "platform/data_paths.h"
+#include "platform/error_report.h"
+#include "platform/video.h"
+
+namespace {
+
+using RegionKey = std::tuple<int, int, int, int, int>;  // source, x, y, width, height
+
+std::map<std::string, int> byPath;
+std::map<int, std::string> byHandle;
+std::map<RegionKey, int> byRegion;
+int fileLoads = 0;
+
+uint32_t ReadLittle(const unsigned char* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+    return value;
+}
+
+}  // namespace
+
+int ReadColorKey(const std::string& path, int& red, int& green, int& blue) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return -1;
+    unsigned char header[14 + 40 + 4];
+    int result = -1;
+    if (std::fread(header, 1, sizeof header, file) == sizeof header && header[0] == 'B' && header[1] == 'M' &&
+        ReadLittle(header + 28, 2) == 8) {
+        blue = header[54];
+        green = header[55];
+        red = header[56];
+        result = 0;
+    }
+    std::fclose(file);
+    return result;
+}
+
+int LoadImage(const std::string& name) {
+    std::string path = DataPath("img/" + name);
+    auto found = byPath.find(path);
+    if (found != byPath.end()) return found->second;
+    int red = 0, green = 0, blue = 0;
+    bool keyed = ReadColorKey(path, red, green, blue) == 0;
+    ++fileLoads;
+    int handle = Video::LoadBmp(path, keyed, static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                                static_cast<uint8_t>(blue));
+    byPath[path] = handle;
+    byHandle[handle] = path;
+    return handle;
+}
+
+int DeriveImage(int x, int y, int width, int height, int source) {
+    RegionKey key{source, x, y, width, height};
+    auto found = byRegion.find(key);
+    if (found != byRegion.end()) return found->second;
+    if (byHandle.find(source) == byHandle.end()) {
+        ErrorReport(true, "未登録の領域から画像を作成しようとしました");
+        return -1;
+    }
+    int handle = Video::Derive(x, y, width, height, source);
+    byRegion[key] = handle;
+    return handle;
+}
+
+void UnloadImage(int handle) {
+    auto found = byHandle.find(handle);
+    if (found == byHandle.end()) {
+        ErrorReport(false, "未登録のデータを削除");
+        return;
+    }
+    Video::Free(handle);
+    byPath.erase(found->second);
+    byHandle.erase(found);
+}
+
+int ImageFileLoads() { return fileLoads; }
+
+void ResetImageRegistry() {
+    byPath.clear();
+    byHandle.clear();
+    byRegion.clear();
+    fileLoads = 0;
+}

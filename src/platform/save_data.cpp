@@ -1,0 +1,140 @@
+#include "platform/save_data.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/data_paths.h"
+
+namespace {
+
+// Line values in file order.
+void ToLines(const SaveData& d, int64_t (&lines)[kSaveLines]) {
+    lines[0] = d.bgmVolume;
+    lines[1] = d.seVolume;
+    for (int p = 0; p < 2; ++p)
+        for (int b = 0; b < 4; ++b) lines[2 + p * 4 + b] = d.masks[p][b];
+    for (int i = 0; i < kTopScoreCount; ++i) lines[10 + i] = d.topScores[i];
+    for (int i = 0; i < kAreaBestCount; ++i) lines[20 + i] = d.areaBest[i];
+    lines[38] = d.furthestReached;
+    lines[39] = d.fullScreen ? 1 : 0;
+}
+
+// Decimal-to-integer as the usual rules read it; false when the line has no digits.
+bool ReadNumber(const std::string& line, int64_t& value) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
+    if (i >= line.size() || line[i] < '0' || line[i] > '9') return false;
+    int64_t v = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+        if (v < 100000000000LL) v = v * 10 + (line[i] - '0');  // huge numbers saturate
+    value = negative ? -v : v;
+    return true;
+}
+
+bool IsPadButtonBit(int64_t v) { return v >= 16 && v <= 32768 && (v & (v - 1)) == 0; }
+
+template <typename T>
+bool Clamp(int64_t v, int64_t low, int64_t high, T& out) {
+    int64_t c = v < low ? low : (v > high ? high : v);
+    out = static_cast<T>(c);
+    return c == v;
+}
+
+}  // namespace
+
+std::string FormatSaveData(const SaveData& data) {
+    int64_t lines[kSaveLines];
+    ToLines(data, lines);
+    std::string text;
+    char buffer[32];
+    for (int64_t v : lines) {
+        std::snprintf(buffer, sizeof buffer, "%lld\r\n", static_cast<long long>(v));
+        text += buffer;
+    }
+    return text;
+}
+
+bool ParseSaveData(const std::string& text, SaveData& out) {
+    out = SaveData{};
+    bool whole = true;
+    size_t at = 0;
+    for (int line = 0; line < kSaveLines; ++line) {
+        if (at >= text.size()) {
+            whole = false;  // the rest keep their defaults
+            break;
+        }
+        size_t end = text.find('\n', at);
+        std::string content = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        int64_t v = 0;
+        if (!ReadNumber(content, v)) {
+            whole = false;
+            continue;
+        }
+        if (line == 0) whole &= Clamp(v, 0, 100, out.bgmVolume);
+        else if (line == 1) whole &= Clamp(v, 0, 100, out.seVolume);
+        else if (line < 10) {
+            if (IsPadButtonBit(v)) out.masks[(line - 2) / 4][(line - 2) % 4] = static_cast<uint32_t>(v);
+            else whole = false;
+        } else if (line < 20) whole &= Clamp(v, 0, kRecordMax, out.topScores[line - 10]);
+        else if (line < 38) whole &= Clamp(v, 0, kRecordMax, out.areaBest[line - 20]);
+        else if (line == 38) {
+            // Compared as unsigned: a negative value is as out of range as a huge one.
+            if (v < 0 || v > static_cast<int64_t>(kFurthestReachedMax)) {
+                out.furthestReached = kFurthestReachedMax;
+                whole = false;
+            } else {
+                out.furthestReached = static_cast<uint32_t>(v);
+            }
+        } else out.fullScreen = v != 0;
+    }
+    return whole;
+}
+
+SaveStatus ReadSaveData(const std::string& path, SaveData& out) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        out = SaveData{};
+        std::string error;
+        size_t slash = path.rfind('/');
+        if (slash != std::string::npos) MakeDirectories(path.substr(0, slash));
+        WriteSaveData(path, out, error);
+        return SaveStatus::Created;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    // Forty short lines; anything much longer is not ours and only its start matters.
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (1u << 20)) text.append(buffer, n);
+    std::fclose(file);
+    return ParseSaveData(text, out) ? SaveStatus::Loaded : SaveStatus::Repaired;
+}
+
+bool WriteSaveData(const std::string& path, const SaveData& data, std::string& error) {
+    std::string text = FormatSaveData(data);
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        error = "could not write " + temporary + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ok && ::fsync(fd) == 0;
+    int closed = ::close(fd);
+    if (!ok || closed != 0) {
+        error = "could not write " + temporary + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "could not replace " + path + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// savedata.bin: settings and records as 40 decimal lines, each ending CR LF:
+// volumes, each player's Jump/Shot/Angle/Pause pad bits, the ten top scores,
+// 18 area bests, the furthest point reached and the full-screen flag.
+
+constexpr int kSaveLines = 40;
+constexpr int kTopScoreCount = 10;
+constexpr int kAreaBestCount = 18;
+constexpr uint32_t kFurthestReachedMax = 2997;
+constexpr uint32_t kRecordMax = 999999999;  // no score can exceed this
+
+struct SaveData {
+    int bgmVolume = 100;
+    int seVolume = 100;
+    uint32_t masks[2][4] = {{64, 16, 512, 32768}, {64, 16, 512, 32768}};  // Jump, Shot, Angle, Pause
+    uint32_t topScores[kTopScoreCount] = {1000000, 900000, 800000, 700000, 600000,
+                                          500000, 400000, 300000, 200000, 100000};
+    uint32_t areaBest[kAreaBestCount] = {40000, 40000, 40000, 40000, 40000, 40000, 40000, 40000, 40000,
+                                         40000, 40000, 40000, 40000, 40000, 40000, 40000, 40000, 40000};
+    uint32_t furthestReached = 0;
+    bool fullScreen = true;
+};
+
+enum class SaveStatus {
+    Loaded,    // a whole, valid file
+    Created,   // there was none: written with the defaults
+    Repaired,  // short, damaged or odd: what could not be used took its default
+};
+
+// The 40 lines of the file, as written.
+std::string FormatSaveData(const SaveData& data);
+// Reads the text of a save file. Lines are read as decimal numbers (leading
+// blanks, sign, digits; the rest of the line is ignored). A line that is
+// missing or holds no number takes its default, as does a pad bit that is not
+// a single pad-button bit; volumes are clamped to 0..100, records to
+// 0..999999999 and the furthest point to 2997. Returns false when anything had
+// to be repaired.
+bool ParseSaveData(const std::string& text, SaveData& out);
+
+// Reads path into out. A missing file is created with the defaults.
+SaveStatus ReadSaveData(const std::string& path, SaveData& out);
+// Writes a temporary file beside path, flushes it to disk and renames it over
+// path, so a crash mid-write never leaves a damaged file. false and a reason
+// on failure (the old file is then untouched).
+bool WriteSaveData(const std::string& path, const SaveData& data, std::string& error);

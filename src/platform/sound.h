@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+
+// Game code never plays a sound itself: it asks for an effect by number
+// (RequestSe) or a music track by number (RequestBgm) during the frame, and
+// once per frame UpdateSound fades and switches the music and plays each
+// effect asked for, at most once.
+
+constexpr int kSoundEffectCount = 46;
+constexpr int kMusicTrackCount = 11;
+constexpr int kSeRequestSize = 2048;
+
+// File names under se/ and bgm/ (without the folder and ".wav").
+const char* SoundEffectName(int effect);
+const char* MusicTrackName(int track);
+bool MusicTrackLooped(int track);
+
+void LoadSoundEffects();
+// Volumes in percent (0..100) from the game state; remembered for the music fade.
+void ApplyVolumes(int bgmPercent, int sePercent);
+// 0..100 percent to the platform's 0..255, truncated.
+int PlatformVolume(int percent);
+
+void RequestSe(int effect);
+void RequestBgm(int track);
+
+// Main loop only.
+void ClearSeRequests();
+void UpdateSound();
+
+// For the state lines, the audio log and tests.
+int CurrentTrack();
+int RequestedTrack();
+int FadeCounter();
+int SeRequestCount();
+int SeRequestAt(int index);
+// Called for every effect played ("se") and track started ("bgm").
+void SetSoundLog(std::function<void(const char* what, int number)> log);
+// Forgets the music state and the requests (tests).
+void ResetSound();

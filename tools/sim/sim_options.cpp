@@ -1,0 +1,194 @@
+#include "sim_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct KeyName {
+    const char* name;
+    int key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"up", 200},    {"down", 208},   {"left", 203},      {"right", 205},  {"y", 21},      {"h", 35},
+    {"n", 49},      {"g", 34},       {"j", 36},          {"x", 45},       {"backspace", 14}, {"c", 46},
+    {"enter", 28},  {"z", 44},       {"q", 16},          {"kp8", 72},     {"kp5", 76},    {"kp2", 80},
+    {"kp4", 75},    {"kp6", 77},     {"slash", 53},      {"backslash", 43}, {"period", 52}, {"end", 207},
+    {"escape", 1},
+};
+
+bool ParseInt(const char* text, long low, long high, long& value) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (*end || errno || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+int KeyOfToken(const std::string& token) {
+    for (const KeyName& k : kKeyNames)
+        if (token == k.name) return k.key;
+    return 0;
+}
+
+bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
+    bool started = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](long low, long high, long& out) {
+            const char* text = nullptr;
+            if (!value(text)) return false;
+            if (!ParseInt(text, low, high, out)) {
+                error = arg + ": not a number in " + std::to_string(low) + ".." + std::to_string(high) + ": " + text;
+                return false;
+            }
+            return true;
+        };
+        const char* text = nullptr;
+        long n = 0;
+        if (arg == "--data") {
+            if (!value(text)) return false;
+            o.dataDir = text;
+        } else if (arg == "--save") {
+            if (!value(text)) return false;
+            o.savePath = text;
+        } else if (arg == "--frames") {
+            if (!number(1, 100000000, n)) return false;
+            o.frames = static_cast<int>(n);
+        } else if (arg == "--input") {
+            if (!value(text)) return false;
+            o.inputPath = text;
+        } else if (arg == "--random-input") {
+            if (!number(0, 4294967295L, n)) return false;
+            o.randomInput = true;
+            o.randomSeed = static_cast<uint32_t>(n);
+        } else if (arg == "--start") {
+            if (!number(0, 14, n)) return false;
+            o.startArea = static_cast<int>(n);
+            started = true;
+        } else if (arg == "--players") {
+            if (!number(1, 2, n)) return false;
+            o.players = static_cast<int>(n);
+        } else if (arg == "--chars") {
+            if (!value(text)) return false;
+            std::string list = text;
+            size_t comma = list.find(',');
+            long a = 0, b = -1;
+            if (!ParseInt(list.substr(0, comma).c_str(), 0, 2, a) ||
+                (comma != std::string::npos && !ParseInt(list.substr(comma + 1).c_str(), 0, 2, b))) {
+                error = "--chars: expected A or A,B with characters 0..2: " + list;
+                return false;
+            }
+            o.chars[0] = static_cast<int>(a);
+            o.chars[1] = b >= 0 ? static_cast<int>(b) : (a == 0 ? 1 : 0);
+        } else if (arg == "--loop") {
+            if (!number(0, 199, n)) return false;
+            o.loop = static_cast<int>(n);
+        } else if (arg == "--debug") {
+            o.debug = true;
+        } else if (arg == "--state") {
+            if (!value(text)) return false;
+            o.statePath = text;
+        } else if (arg == "--state-every") {
+            if (!number(1, 100000000, n)) return false;
+            o.stateEvery = static_cast<int>(n);
+        } else if (arg == "--shot") {
+            if (!value(text)) return false;
+            std::string spec = text;
+            size_t colon = spec.find(':');
+            long frame = 0;
+            if (colon == std::string::npos || colon + 1 >= spec.size() ||
+                !ParseInt(spec.substr(0, colon).c_str(), 0, 100000000, frame)) {
+                error = "--shot: expected FRAME:PATH: " + spec;
+                return false;
+            }
+            o.shots.push_back({static_cast<int>(frame), spec.substr(colon + 1)});
+        } else if (arg == "--audio-log") {
+            if (!value(text)) return false;
+            o.audioLogPath = text;
+        } else if (arg == "--invincible") {
+            o.invincible = true;
+        } else if (arg == "--dump-stages") {
+            o.dumpStages = true;
+        } else if (arg == "--stress") {
+            o.stress = true;
+        } else {
+            error = "unknown option: " + arg;
+            return false;
+        }
+    }
+    if (o.dataDir.empty() && !o.dumpStages) {
+        error = "--data DIR is required";
+        return false;
+    }
+    if (!o.inputPath.empty() && o.randomInput) {
+        error = "--input and --random-input exclude each other";
+        return false;
+    }
+    if (started && o.debug) {
+        error = "--start and --debug exclude each other";
+        return false;
+    }
+    if (started && o.players == 2 && o.chars[0] == o.chars[1]) {
+        error = "--chars: the two players need different characters";
+        return false;
+    }
+    return true;
+}
+
+bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot open the input file " + path;
+        return false;
+    }
+    std::string line;
+    int lineNumber = 0;
+    int lastFrame = -1;
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word)) continue;
+        auto fail = [&](const std::string& why) {
+            error = path + ":" + std::to_string(lineNumber) + ": " + why;
+            return false;
+        };
+        long frame = 0;
+        if (!ParseInt(word.c_str(), 0, 100000000, frame)) return fail("expected a frame number, found \"" + word + "\"");
+        if (frame <= lastFrame) return fail("frame " + word + " is not after the previous line's frame");
+        lastFrame = static_cast<int>(frame);
+        InputChange change;
+        change.frame = static_cast<int>(frame);
+        while (words >> word) {
+            if (word.rfind("pad1=", 0) == 0 || word.rfind("pad2=", 0) == 0) {
+                long bits = 0;
+                if (!ParseInt(word.c_str() + 5, 0, 4294967295L, bits)) return fail("bad pad bits in \"" + word + "\"");
+                change.pads[word[3] - '1'] = static_cast<uint32_t>(bits);
+                continue;
+            }
+            int key = KeyOfToken(word);
+            if (!key) return fail("unknown key \"" + word + "\"");
+            change.keys[key] = 1;
+        }
+        changes.push_back(change);
+    }
+    return true;
+}

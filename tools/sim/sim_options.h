@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What permoka-sim was asked to do.
+struct SimOptions {
+    std::string dataDir;
+    std::string savePath = "./savedata.bin";
+    int frames = 600;
+    std::string inputPath;
+    bool randomInput = false;
+    uint32_t randomSeed = 0;
+    int startArea = -1;  // -1: start at the title
+    int players = 1;
+    int chars[2] = {0, 1};
+    int loop = 0;
+    bool debug = false;
+    std::string statePath;
+    int stateEvery = 1;
+    struct Shot {
+        int frame;
+        std::string path;
+    };
+    std::vector<Shot> shots;
+    std::string audioLogPath;
+    bool invincible = false;
+    bool dumpStages = false;
+    bool stress = false;  // 2048 rotated sprites and 40 texts every frame, for measuring
+};
+
+// Parses argv; false with a one-line reason on a bad argument.
+bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
+
+// One change of the scripted input: from the sampling at the end of `frame`
+// on, exactly these keys and pad bits are held.
+struct InputChange {
+    int frame = 0;
+    uint8_t keys[256] = {};
+    uint32_t pads[2] = {0, 0};
+};
+
+// Reads an input script; false with "FILE:LINE: reason" on a problem.
+bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error);
+// The key number of an input-script key name, 0 when there is none.
+int KeyOfToken(const std::string& token);
