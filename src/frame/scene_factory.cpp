@@ -7,10 +7,18 @@
 
 namespace {
 int currentType = -1;
-}
+Proc* (*factoryOverride)() = nullptr;
+}  // namespace
+
+void SetSceneFactoryOverride(Proc* (*factory)()) { factoryOverride = factory; }
 
 Proc* CreateMainProc() {
     int type = State().mainProcType;
+    if (factoryOverride) {
+        Proc* scene = factoryOverride();
+        if (scene) currentType = type;
+        return scene;
+    }
     Proc* scene = nullptr;
     switch (type) {
         case kProcQuit: return nullptr;

@@ -8,3 +8,6 @@ Proc* CreateMainProc();
 int CurrentSceneType();
 // Short name of a scene type for the state lines: "title", "battle", "debug", "viewer".
 const char* SceneTypeName(int type);
+
+// Replaces the factory (tests of the main loop); nullptr restores the real one.
+void SetSceneFactoryOverride(Proc* (*factory)());

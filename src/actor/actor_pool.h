@@ -1,0 +1,148 @@
+#pragma once
+#include <memory>
+#include <utility>
+
+#include "frame/proc.h"
+#include "platform/error_report.h"
+
+// The links and the remove flag every pooled actor carries:
+//   class Item : public Charactor, public PoolLinks<Item> { ... };
+template <class Actor>
+struct PoolLinks {
+    Actor* prev = nullptr;
+    Actor* next = nullptr;
+    bool removeRequested = false;  // set by the actor; its pool deletes it at its next update
+};
+
+// The shared mechanism of the long-lived actor pools: one prototype per kind,
+// the live actors in creation order, at most kLimit of them, updated and drawn
+// once a frame. Actor derives from Charactor and PoolLinks<Actor>, and is
+// built from its prototype as Actor(prototype, kind, args...).
+//
+// Each pool is one global instance: Instance() is the live pool or nullptr.
+// A concrete pool derives from this, builds its prototypes with SetPrototype
+// in its constructor, and offers its own Spawn that reports its "not created"
+// message when Instance() is nullptr and otherwise calls SpawnCopy.
+template <class Actor, int kKinds, int kLimit>
+class ActorPool : public Proc {
+public:
+    static constexpr int kKindCount = kKinds;
+    static constexpr int kCapacity = kLimit;
+
+    explicit ActorPool(const char* fullMessage) : Proc(nullptr, false), fullMessage(fullMessage) {
+        if (instance) ErrorReport(false, "プールの二重生成");
+        instance = this;
+    }
+
+    ~ActorPool() override {
+        // Copies go first: they share their prototypes' motion data.
+        while (head) Remove(head);
+        for (std::unique_ptr<Actor>& prototype : prototypes) prototype.reset();
+        if (instance == this) instance = nullptr;
+    }
+
+    static ActorPool* Instance() { return instance; }
+
+    // Prototypes are kept inactive and hidden; they are never updated or drawn.
+    void SetPrototype(int kind, std::unique_ptr<Actor> prototype) {
+        if (kind < 0 || kind >= kKinds) return;
+        if (prototype) {
+            prototype->SetActive(false);
+            prototype->Hide();
+        }
+        prototypes[kind] = std::move(prototype);
+    }
+    const Actor* Prototype(int kind) const { return kind >= 0 && kind < kKinds ? prototypes[kind].get() : nullptr; }
+
+    // True when one more actor fits; otherwise reports the pool's "full" message.
+    bool HasRoom() const {
+        if (count < kLimit) return true;
+        ErrorReport(true, fullMessage);
+        return false;
+    }
+
+    // The usual spawn: a copy of prototype kind, appended at the tail. nullptr
+    // (nothing made) when the pool is full or the kind has no prototype.
+    template <class... Args>
+    Actor* SpawnCopy(int kind, Args&&... args) {
+        if (!HasRoom()) return nullptr;
+        const Actor* prototype = Prototype(kind);
+        if (!prototype) return nullptr;
+        return Append(std::make_unique<Actor>(*prototype, kind, std::forward<Args>(args)...));
+    }
+
+    // Appends an actor made by the caller (after its own HasRoom check, for
+    // spawns that make several at once). Returns it.
+    Actor* Append(std::unique_ptr<Actor> owned) {
+        Actor* actor = owned.release();
+        if (!actor) return nullptr;
+        actor->prev = tail;
+        actor->next = nullptr;
+        if (tail)
+            tail->next = actor;
+        else
+            head = actor;
+        tail = actor;
+        ++count;
+        return actor;
+    }
+
+    // Updates from head to tail; an actor that asked for removal goes at once.
+    // Actors appended during the walk are updated in the same walk.
+    void Update() override {
+        for (Actor* actor = head; actor;) {
+            actor->Update();
+            Actor* next = actor->next;
+            if (actor->removeRequested) Remove(actor);
+            actor = next;
+        }
+    }
+
+    void Draw() override {
+        for (Actor* actor = head; actor; actor = actor->next) actor->Draw();
+    }
+
+    // Flags every live actor; they go at the next Update (and still draw until then).
+    void RemoveAll() {
+        for (Actor* actor = head; actor; actor = actor->next) actor->removeRequested = true;
+    }
+    template <class Predicate>
+    void RemoveIf(Predicate wanted) {
+        for (Actor* actor = head; actor; actor = actor->next)
+            if (wanted(*actor)) actor->removeRequested = true;
+    }
+
+    int Count() const { return count; }
+    // The n-th live actor from the head, or nullptr.
+    Actor* At(int n) const {
+        if (n < 0) return nullptr;
+        Actor* actor = head;
+        while (actor && n-- > 0) actor = actor->next;
+        return actor;
+    }
+    Actor* Head() const { return head; }
+    Actor* Tail() const { return tail; }
+
+private:
+    void Remove(Actor* actor) {
+        if (!actor) {
+            ErrorReport(false, "未登録を削除");
+            return;
+        }
+        if (count == 0) ErrorReport(false, "登録数0で削除");
+        if (actor == head) head = actor->next;
+        if (actor == tail) tail = actor->prev;
+        if (actor->prev) actor->prev->next = actor->next;
+        if (actor->next) actor->next->prev = actor->prev;
+        delete actor;
+        --count;
+    }
+
+    static inline ActorPool* instance = nullptr;
+
+    const char* fullMessage;
+    std::unique_ptr<Actor> prototypes[kKinds];
+    Actor* head = nullptr;
+    Actor* tail = nullptr;
+    int count = 0;
+};

@@ -1,0 +1,81 @@
+#include "actor/motion.h"
+
+#include "actor/motion_attr.h"
+#include "platform/error_report.h"
+#include "platform/image_registry.h"
+
+namespace {
+const char kNotInitialised[] = "初期化前のモーション";
+}
+
+Motion::~Motion() {
+    if (!def) ErrorReport(false, kNotInitialised);
+}
+
+void Motion::Init(int actorKind, const MotionDef* motionDef, const std::vector<int>& imageHandles) {
+    ownImages.clear();
+    if (motionDef) {
+        ownImages.reserve(size_t(motionDef->frameCount));
+        for (int j = 0; j < motionDef->frameCount; ++j) {
+            const MotionFrame& f = motionDef->Frame(j);
+            int source = f.image >= 0 && f.image < int(imageHandles.size()) ? imageHandles[size_t(f.image)] : -1;
+            ownImages.push_back(DeriveImage(f.srcX, f.srcY, f.width, f.height, source));
+        }
+    }
+    Init(actorKind, motionDef, ownImages.data());
+}
+
+void Motion::Init(int actorKind, const MotionDef* motionDef, const int* images) {
+    kind = actorKind;
+    def = motionDef;
+    frameImages = images;
+    Reset();
+}
+
+void Motion::Reset() {
+    frameIndex = 0;
+    tick = 0;
+    ended = false;
+}
+
+void Motion::JumpToFrame(int index) {
+    int last = def ? def->frameCount - 1 : 0;
+    frameIndex = index < 0 ? 0 : (index > last ? last : index);
+    ended = false;
+}
+
+void Motion::Advance() {
+    if (!def) {
+        ErrorReport(true, kNotInitialised);
+        return;
+    }
+    const MotionFrame& frame = def->Frame(frameIndex);
+    if (tick < frame.duration - 1) {
+        ++tick;
+    } else if (frameIndex < def->frameCount - 1) {
+        ++frameIndex;
+        tick = 0;
+    } else if (MotionAttrOf(kind, def->id).loop) {
+        frameIndex = 0;
+        tick = 0;
+    } else {
+        ended = true;
+    }
+}
+
+int Motion::CurrentImage() const {
+    if (!def) {
+        ErrorReport(true, kNotInitialised);
+        return -1;
+    }
+    return frameImages ? frameImages[frameIndex] : -1;
+}
+
+Vec2 Motion::CurrentSize() const {
+    if (!def) {
+        ErrorReport(true, kNotInitialised);
+        return {};
+    }
+    const MotionFrame& frame = def->Frame(frameIndex);
+    return {float(frame.width), float(frame.height)};
+}

@@ -1,0 +1,72 @@
+// permoka-sim end to end: scripted runs, determinism and its answers to bad arguments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+const std::string kSim = PERMOKA_SIM_PATH;
+const std::string kData = PERMOKA_DATA_DIR;
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(SimEndToEnd, EscapeInTheScriptEndsTheGameAndTheSaveIsWritten) {
+    TempDir dir;
+    WriteFile(dir.File("input.txt"), "# hold right, then quit\n10 right\n20 right c\n30 escape\n");
+    std::string out;
+    int status = RunCommand(kSim + " --data " + kData + " --save " + dir.File("savedata.bin") + " --input " +
+                                dir.File("input.txt") + " --state " + dir.File("s.jsonl") + " --audio-log " +
+                                dir.File("audio.txt"),
+                            &out);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(Lines(ReadFile(dir.File("s.jsonl"))), 31);  // frames 0..30
+    EXPECT_NE(out.find("frames=31 "), std::string::npos) << out;
+    EXPECT_NE(out.find("peak_texts="), std::string::npos);
+    std::string saved = ReadFile(dir.File("savedata.bin"));
+    EXPECT_EQ(Lines(saved), 40);
+}
+
+TEST(SimEndToEnd, TheSameInputGivesTheSameStateLines) {
+    TempDir dir;
+    std::string common = kSim + " --data " + kData + " --frames 400 --random-input 7 --state-every 5";
+    ASSERT_EQ(RunCommand(common + " --save " + dir.File("a.bin") + " --state " + dir.File("a.jsonl")), 0);
+    ASSERT_EQ(RunCommand(common + " --save " + dir.File("b.bin") + " --state " + dir.File("b.jsonl")), 0);
+    std::string a = ReadFile(dir.File("a.jsonl"));
+    EXPECT_EQ(Lines(a), 81);  // frames 0, 5, ... 395, and the last one, 399
+    EXPECT_EQ(a, ReadFile(dir.File("b.jsonl")));
+}
+
+TEST(SimEndToEnd, BadArgumentsAndInputsExitWithStatus2) {
+    TempDir dir;
+    WriteFile(dir.File("bad.txt"), "5 right\nten left\n");
+    WriteFile(dir.File("badkey.txt"), "5 jump\n");
+    WriteFile(dir.File("backwards.txt"), "5 right\n3 left\n");
+    std::string base = kSim + " --data " + kData + " --save " + dir.File("s.bin");
+    const std::string cases[] = {
+        base + " --bogus",
+        base + " --frames",
+        base + " --frames -3",
+        base + " --input " + dir.File("missing.txt"),
+        base + " --input " + dir.File("bad.txt"),
+        base + " --input " + dir.File("badkey.txt"),
+        base + " --input " + dir.File("backwards.txt"),
+        base + " --shot nonsense",
+        kSim + " --frames 5",
+    };
+    for (const std::string& command : cases) EXPECT_EQ(RunCommand(command), 2) << command;
+    EXPECT_EQ(RunCommand(kSim + " --data " + dir.File("nowhere") + " --save " + dir.File("s.bin")), 1);
+}
+
+TEST(SimEndToEnd, AScreenshotIsWritten) {
+    TempDir dir;
+    ASSERT_EQ(RunCommand(kSim + " --data " + kData + " --save " + dir.File("s.bin") + " --frames 3 --shot 2:" +
+                         dir.File("shot.png") + " --shot 1:" + dir.File("shot.bmp")),
+              0);
+    EXPECT_EQ(ReadFile(dir.File("shot.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(ReadFile(dir.File("shot.bmp")).substr(0, 2), "BM");
+}
+
+}  // namespace
