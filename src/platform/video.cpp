@@ -280,6 +280,11 @@ bool PumpEvents() {
             case SDL_KEYDOWN:
                 if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) ToggleFullScreen();
                 break;
+            case SDL_WINDOWEVENT:
+                // The software renderer picks up a resized window late; set the letterbox again.
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    SDL_RenderSetLogicalSize(renderer, kCanvasWidth, kCanvasHeight);
+                break;
             case SDL_CONTROLLERDEVICEADDED: Pads::DeviceAdded(event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: Pads::DeviceRemoved(event.cdevice.which); break;
             default: break;
