@@ -3,6 +3,7 @@
 #include "frame/game_state.h"
 #include "frame/proc.h"
 #include "frame/stand_in_proc.h"
+#include "menu/debug_menu_proc.h"
 #include "platform/error_report.h"
 
 namespace {
@@ -22,7 +23,7 @@ Proc* CreateMainProc() {
     Proc* scene = nullptr;
     switch (type) {
         case kProcQuit: return nullptr;
-        case kProcDebugMenu:
+        case kProcDebugMenu: scene = CreateDebugMenu(); break;
         case kProcViewer:
         case kProcTitle:
         case 4:
