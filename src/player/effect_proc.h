@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/vec2.h"
+
+class Effect;
+
+// Spawns effects of a kind in its pattern; the last effect created, or nullptr.
+// Kind 0 creates nothing.
+Effect* SpawnEffect(int kind, Vec2 position, float angle, Vec2 second);

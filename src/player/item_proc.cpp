@@ -1,0 +1,6 @@
+#include "player/item_proc.h"
+
+#include "platform/error_report.h"
+
+// The item pool is not built yet.
+void SpawnItem(int, int, Vec2) { ErrorReport(true, "アイテムプロセスが未初期化"); }
