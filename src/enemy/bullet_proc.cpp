@@ -4,3 +4,8 @@
 
 // The bullet pool is not built yet.
 void SpawnBullet(int, Vec2, float) { ErrorReport(true, ""); }
+
+void CreateBulletProc() {}
+void DeleteBulletProc() {}
+void RemoveAllBullets() {}
+int BulletCount() { return 0; }

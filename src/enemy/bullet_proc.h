@@ -3,3 +3,10 @@
 
 // Fires an enemy bullet; angle in radians, anticlockwise from the right.
 void SpawnBullet(int kind, Vec2 position, float angleRadians);
+
+// The pool's life (start-up and shutdown, in the main loop's order) and what
+// the rest of the game asks of it as a whole.
+void CreateBulletProc();
+void DeleteBulletProc();
+void RemoveAllBullets();
+int BulletCount();

@@ -1,5 +1,24 @@
 #include "frame/actor_pools.h"
 
-// Effects, bursts, items, background objects and bullets join here as their pools are built.
-void CreateActorPools() {}
-void DeleteActorPools() {}
+#include "enemy/bullet_proc.h"
+#include "enemy/burst_proc.h"
+#include "player/bgobj_proc.h"
+#include "player/effect_proc.h"
+#include "player/item_proc.h"
+
+// Registration order is update and draw order: the pools come before any scene.
+void CreateActorPools() {
+    CreateEffectProc();
+    CreateBurstProc();
+    CreateItemProc();
+    CreateBGObjProc();
+    CreateBulletProc();
+}
+
+void DeleteActorPools() {
+    DeleteEffectProc();
+    DeleteBurstProc();
+    DeleteItemProc();
+    DeleteBGObjProc();
+    DeleteBulletProc();
+}

@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "actor/terrain_map.h"
+#include "enemy/bullet_proc.h"
 #include "platform/draw_queue.h"
+#include "player/bgobj_proc.h"
+#include "player/effect_proc.h"
+#include "player/item_proc.h"
 #include "platform/player_input.h"
 #include "platform/save_data.h"
 #include "platform/sound.h"
@@ -44,6 +49,10 @@ void InitGameState() {
 void ResetForTitle() {
     for (ScoreDisplay& score : state.scores) score.Reset(0);
     SetBackgroundNow(0, 0, 0);
+    RemoveAllBullets();
+    RemoveAllBGObjs();
+    RemoveAllEffects();
+    RemoveAllItems();
 }
 
 void BattleReset() {
@@ -63,7 +72,15 @@ void UpdateGameState() {
     state.verticalScaleChase.Step();
     state.verticalScale = state.verticalScaleChase.Value();
     for (int p = 0; p < state.playerCount && p < kPlayerSlots; ++p) state.scores[p].Step();
-    // The terrain map's own step joins here once the map exists.
+    if (state.terrainMap) state.terrainMap->UpdateMap();
+}
+
+void LoadMap(int layout) {
+    if (!state.terrainMap) {
+        state.terrainMap = new TerrainMap;
+        state.terrainMap->LoadTiles();
+    }
+    state.terrainMap->SetLayout(layout);
 }
 
 void CountKill(int player, int group) {

@@ -81,6 +81,10 @@ void ResetForTitle();
 void BattleReset();
 void UpdateGameState();  // once per running frame
 
+// The terrain: made (tiles cut from "MapChip.bmp") on first use, kept for the
+// whole run; selects layout 0..4 and starts it arriving.
+void LoadMap(int layout);
+
 // Stage tallies.
 void CountKill(int player, int group);
 bool GroupCleared(int group);

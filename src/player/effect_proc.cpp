@@ -7,3 +7,8 @@ Effect* SpawnEffect(int, Vec2, float, Vec2) {
     ErrorReport(true, "エフェクトプロセスが未初期化");
     return nullptr;
 }
+
+void CreateEffectProc() {}
+void DeleteEffectProc() {}
+void RemoveAllEffects() {}
+int EffectCount() { return 0; }

@@ -4,3 +4,8 @@
 
 // The item pool is not built yet.
 void SpawnItem(int, int, Vec2) { ErrorReport(true, "アイテムプロセスが未初期化"); }
+
+void CreateItemProc() {}
+void DeleteItemProc() {}
+void RemoveAllItems() {}
+int ItemCount() { return 0; }

@@ -11,6 +11,8 @@
 #include "frame/game_state.h"
 #include "frame/main_loop.h"
 #include "frame/proc.h"
+#include "enemy/bullet_proc.h"
+#include "enemy/burst_proc.h"
 #include "frame/scene_factory.h"
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
@@ -18,6 +20,9 @@
 #include "platform/player_input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "player/bgobj_proc.h"
+#include "player/effect_proc.h"
+#include "player/item_proc.h"
 #include "sim_options.h"
 #include "stress_proc.h"
 
@@ -158,6 +163,9 @@ private:
         add("kills", pair([&](int p) { return number(s.kills[p]); }));
         add("bestChain", pair([&](int p) { return number(s.bestChain[p]); }));
         add("missed", pair([&](int p) { return flag(s.missed[p]); }));
+        add("pools", "{\"effect\":" + number(EffectCount()) + ",\"burst\":" + number(BurstCount()) +
+                         ",\"item\":" + number(ItemCount()) + ",\"bgobj\":" + number(BGObjCount()) +
+                         ",\"bullet\":" + number(BulletCount()) + "}");
         add("bgm", number(CurrentTrack()));
         add("bonusLevel", number(s.bonusLevel));
         add("furthestReached", number(s.furthestReached));
