@@ -5,32 +5,40 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/pads.h"
 #include "platform/png_writer.h"
 
 namespace Video {
 namespace {
 
+// Pixels of a loaded image, shared by the image and every rectangle cut from it.
+struct Pixels {
+    std::vector<uint32_t> argb;
+    int width = 0;
+    int height = 0;
+};
+
 struct Image {
-    SDL_Texture* texture = nullptr;  // shared by an image and its derived rectangles
+    std::shared_ptr<const Pixels> pixels;
     SDL_Rect rect{0, 0, 0, 0};
-    int source = -1;                 // -1 for a loaded image; else the image it was cut from
+    int source = -1;  // -1 for a loaded image; else the image it was cut from
     bool live = false;
 };
 
 struct CachedText {
-    SDL_Texture* texture = nullptr;
-    int width = 0;
-    int height = 0;
+    Pixels pixels;
     uint64_t lastUsed = 0;
 };
 
+Canvas* canvas = nullptr;
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
-SDL_Surface* canvasSurface = nullptr;  // headless canvas
+SDL_Texture* screen = nullptr;  // the canvas on its way to the window
 bool headless = false;
 bool open = false;
 bool vsyncPaces = false;
@@ -71,12 +79,20 @@ bool CreateWindowAndRenderer(const Options& options, bool software, std::string&
         error = std::string("could not create a renderer: ") + SDL_GetError();
         return false;
     }
+    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kCanvasWidth,
+                               kCanvasHeight);
+    if (!screen) {
+        error = std::string("could not create the screen texture: ") + SDL_GetError();
+        return false;
+    }
     return true;
 }
 
 void DestroyWindowAndRenderer() {
+    if (screen) SDL_DestroyTexture(screen);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    screen = nullptr;
     renderer = nullptr;
     window = nullptr;
 }
@@ -103,6 +119,31 @@ int NewHandle() {
 const Image* Get(int handle) {
     if (handle < 0 || handle >= static_cast<int>(images.size()) || !images[handle].live) return nullptr;
     return &images[handle];
+}
+
+Canvas::Source SourceOf(const Image& image) {
+    Canvas::Source s;
+    s.pixels = image.pixels->argb.data();
+    s.pitch = image.pixels->width;
+    s.x = image.rect.x;
+    s.y = image.rect.y;
+    s.width = image.rect.w;
+    s.height = image.rect.h;
+    return s;
+}
+
+// ARGB pixels of a surface (any format), converted once.
+bool ToPixels(SDL_Surface* surface, Pixels& out) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    out.width = argb->w;
+    out.height = argb->h;
+    out.argb.resize(static_cast<size_t>(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(&out.argb[static_cast<size_t>(y) * argb->w], static_cast<uint8_t*>(argb->pixels) + y * argb->pitch,
+                    static_cast<size_t>(argb->w) * 4);
+    SDL_FreeSurface(argb);
+    return true;
 }
 
 SDL_Color ToColor(uint32_t rgb) {
@@ -133,19 +174,14 @@ std::string FindFontFile(std::string& error) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
-    if (file.empty())
-        error = "the font IPAGothic was not found; install the package fonts-ipafont-gothic";
+    if (file.empty()) error = "the font IPAGothic was not found; install the package fonts-ipafont-gothic";
     return file;
 }
 
 void EvictOldTexts() {
     for (auto it = textCache.begin(); it != textCache.end();) {
-        if (frameCounter - it->second.lastUsed > kTextCacheAge) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textCache.erase(it);
-        } else {
-            ++it;
-        }
+        if (frameCounter - it->second.lastUsed > kTextCacheAge) it = textCache.erase(it);
+        else ++it;
     }
 }
 
@@ -162,24 +198,19 @@ const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColo
     // The edge is the glyphs grown by one pixel in the edge colour, under the glyphs.
     SDL_Surface* edge = TTF_RenderUTF8_Blended(edgeFont, text, ToColor(edgeColor));
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text, ToColor(color));
-    if (!edge || !glyphs) {
-        if (edge) SDL_FreeSurface(edge);
-        if (glyphs) SDL_FreeSurface(glyphs);
-        return nullptr;
-    }
-    SDL_Rect at{1, 1, glyphs->w, glyphs->h};
-    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-    SDL_BlitSurface(glyphs, nullptr, edge, &at);
     CachedText entry;
-    entry.texture = SDL_CreateTextureFromSurface(renderer, edge);
-    entry.width = edge->w;
-    entry.height = edge->h;
+    bool ok = edge && glyphs;
+    if (ok) {
+        SDL_Rect at{1, 1, glyphs->w, glyphs->h};
+        SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(glyphs, nullptr, edge, &at);
+        ok = ToPixels(edge, entry.pixels);
+    }
+    if (edge) SDL_FreeSurface(edge);
+    if (glyphs) SDL_FreeSurface(glyphs);
+    if (!ok) return nullptr;
     entry.lastUsed = frameCounter;
-    SDL_FreeSurface(edge);
-    SDL_FreeSurface(glyphs);
-    if (!entry.texture) return nullptr;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    return &textCache.emplace(std::move(key), entry).first->second;
+    return &textCache.emplace(std::move(key), std::move(entry)).first->second;
 }
 
 }  // namespace
@@ -192,14 +223,7 @@ bool Open(const Options& options, std::string& error) {
             error = std::string("SDL could not start: ") + SDL_GetError();
             return false;
         }
-        canvasSurface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = canvasSurface ? SDL_CreateSoftwareRenderer(canvasSurface) : nullptr;
-        if (!renderer) {
-            error = std::string("could not create the drawing surface: ") + SDL_GetError();
-            return false;
-        }
     } else {
-        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
             error = std::string("SDL could not start: ") + SDL_GetError();
             return false;
@@ -220,26 +244,22 @@ bool Open(const Options& options, std::string& error) {
         SDL_ShowCursor(SDL_DISABLE);
         Pads::Open();
     }
-    SDL_RenderSetLogicalSize(renderer, kCanvasWidth, kCanvasHeight);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    canvas = new Canvas();
     open = true;
     return true;
 }
 
 void Close() {
-    for (auto& entry : textCache) SDL_DestroyTexture(entry.second.texture);
     textCache.clear();
     if (font) TTF_CloseFont(font);
     if (edgeFont) TTF_CloseFont(edgeFont);
     font = edgeFont = nullptr;
     if (TTF_WasInit()) TTF_Quit();
-    for (Image& image : images)
-        if (image.live && image.source < 0 && image.texture) SDL_DestroyTexture(image.texture);
     images.clear();
-    if (!headless) Pads::Close();
+    if (!headless && open) Pads::Close();
     DestroyWindowAndRenderer();
-    if (canvasSurface) SDL_FreeSurface(canvasSurface);
-    canvasSurface = nullptr;
+    delete canvas;
+    canvas = nullptr;
     open = false;
     SDL_Quit();
 }
@@ -249,23 +269,29 @@ bool IsHeadless() { return headless; }
 bool VsyncPaces() { return vsyncPaces; }
 
 void Clear(uint8_t r, uint8_t g, uint8_t b) {
-    if (!renderer) return;
-    if (headless) {
-        // No letterbox bars in memory: one fill does it.
-        SDL_SetRenderDrawColor(renderer, r, g, b, 255);
-        SDL_RenderClear(renderer);
-        return;
-    }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);  // the letterbox bars
-    SDL_SetRenderDrawColor(renderer, r, g, b, 255);
-    SDL_Rect all{0, 0, kCanvasWidth, kCanvasHeight};
-    SDL_RenderFillRect(renderer, &all);
+    if (canvas) canvas->Fill((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b);
 }
 
 void Present() {
-    if (!renderer) return;
-    if (!headless) SDL_RenderPresent(renderer);
+    if (!canvas) return;
+    if (renderer && screen) {
+        SDL_UpdateTexture(screen, nullptr, canvas->Pixels(), kCanvasWidth * 4);
+        // Letterbox: the largest 4:3 rectangle that fits the window, centred.
+        int w = kCanvasWidth, h = kCanvasHeight;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_Rect box{0, 0, w, h};
+        if (w * kCanvasHeight > h * kCanvasWidth) {
+            box.w = h * kCanvasWidth / kCanvasHeight;
+            box.x = (w - box.w) / 2;
+        } else {
+            box.h = w * kCanvasHeight / kCanvasWidth;
+            box.y = (h - box.h) / 2;
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, screen, nullptr, &box);
+        SDL_RenderPresent(renderer);
+    }
     ++frameCounter;
     if (frameCounter % 60 == 0) EvictOldTexts();
 }
@@ -279,11 +305,6 @@ bool PumpEvents() {
             case SDL_QUIT: running = false; break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) ToggleFullScreen();
-                break;
-            case SDL_WINDOWEVENT:
-                // The software renderer picks up a resized window late; set the letterbox again.
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    SDL_RenderSetLogicalSize(renderer, kCanvasWidth, kCanvasHeight);
                 break;
             case SDL_CONTROLLERDEVICEADDED: Pads::DeviceAdded(event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: Pads::DeviceRemoved(event.cdevice.which); break;
@@ -300,23 +321,18 @@ void ToggleFullScreen() {
 }
 
 int LoadBmp(const std::string& path, bool useColorKey, uint8_t r, uint8_t g, uint8_t b) {
-    if (!renderer) return -1;
+    if (!open) return -1;
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
     if (!loaded) return -1;
-    // Converting first makes every pixel of the key colour transparent, whichever
-    // palette entry it came from.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto pixels = std::make_shared<Pixels>();
+    bool ok = ToPixels(loaded, *pixels);
     SDL_FreeSurface(loaded);
-    if (!rgba) return -1;
-    if (useColorKey) SDL_SetColorKey(rgba, SDL_TRUE, SDL_MapRGB(rgba->format, r, g, b));
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, rgba);
-    int width = rgba->w;
-    int height = rgba->h;
-    SDL_FreeSurface(rgba);
-    if (!texture) return -1;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!ok) return -1;
+    // Every pixel of the key colour is transparent, whichever palette entry it came from.
+    uint32_t key = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
+    for (uint32_t& p : pixels->argb) p = (useColorKey && (p & 0xFFFFFFu) == key) ? 0u : (p | 0xFF000000u);
     int handle = NewHandle();
-    images[handle] = Image{texture, SDL_Rect{0, 0, width, height}, -1, true};
+    images[handle] = Image{pixels, SDL_Rect{0, 0, pixels->width, pixels->height}, -1, true};
     return handle;
 }
 
@@ -325,27 +341,21 @@ int Derive(int x, int y, int width, int height, int source) {
     if (!parent || width <= 0 || height <= 0) return -1;
     // A rectangle that leaves its image draws nothing rather than stray pixels.
     if (x < 0 || y < 0 || x + width > parent->rect.w || y + height > parent->rect.h) return -1;
-    SDL_Texture* texture = parent->texture;
-    SDL_Rect rect{parent->rect.x + x, parent->rect.y + y, width, height};
-    int root = parent->source < 0 ? source : parent->source;
+    Image derived{parent->pixels, SDL_Rect{parent->rect.x + x, parent->rect.y + y, width, height},
+                  parent->source < 0 ? source : parent->source, true};
     int handle = NewHandle();
-    images[handle] = Image{texture, rect, root, true};
+    images[handle] = derived;
     return handle;
 }
 
 void Free(int handle) {
     if (!Get(handle)) return;
-    Image& image = images[handle];
-    if (image.source < 0) {
+    if (images[handle].source < 0) {
         // Rectangles cut from it go with it.
-        for (size_t i = 0; i < images.size(); ++i) {
-            if (images[i].live && images[i].source == handle) {
-                images[i] = Image{};
-            }
-        }
-        SDL_DestroyTexture(image.texture);
+        for (Image& image : images)
+            if (image.live && image.source == handle) image = Image{};
     }
-    image = Image{};
+    images[handle] = Image{};
 }
 
 bool ImageSize(int handle, int& width, int& height) {
@@ -366,23 +376,15 @@ void SetAlpha(int value) { alpha = value < 0 ? 0 : (value > 255 ? 255 : value); 
 
 void DrawImage(int handle, int x, int y, bool mirrored) {
     const Image* image = Get(handle);
-    if (!image) return;
-    SDL_SetTextureAlphaMod(image->texture, static_cast<Uint8>(alpha));
-    SDL_Rect destination{x, y, image->rect.w, image->rect.h};
-    SDL_RenderCopyEx(renderer, image->texture, &image->rect, &destination, 0.0, nullptr,
-                     mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (!image || !canvas) return;
+    canvas->Blit(SourceOf(*image), x, y, mirrored, alpha);
 }
 
 void DrawRotated(int handle, int cx, int cy, float scale, float radiansClockwise, bool mirrored) {
     const Image* image = Get(handle);
-    if (!image) return;
-    SDL_SetTextureAlphaMod(image->texture, static_cast<Uint8>(alpha));
-    float w = image->rect.w * scale;
-    float h = image->rect.h * scale;
-    SDL_FRect destination{cx - w / 2.0f, cy - h / 2.0f, w, h};
-    double degrees = radiansClockwise * 180.0 / 3.14159265358979;
-    SDL_RenderCopyExF(renderer, image->texture, &image->rect, &destination, degrees, nullptr,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (!image || !canvas) return;
+    canvas->BlitRotated(SourceOf(*image), static_cast<float>(cx), static_cast<float>(cy), scale, radiansClockwise,
+                        mirrored, alpha);
 }
 
 bool OpenFont(std::string& error) {
@@ -414,50 +416,44 @@ int TextWidth(const char* utf8) {
 }
 
 void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor) {
-    if (!font || !renderer || !utf8 || !utf8[0]) return;
+    if (!font || !canvas || !utf8 || !utf8[0]) return;
     const CachedText* text = RenderText(utf8, color, edgeColor);
     if (!text) return;
-    SDL_SetTextureAlphaMod(text->texture, static_cast<Uint8>(alpha));
-    SDL_Rect destination{x - 1, y - 1, text->width, text->height};
-    SDL_RenderCopy(renderer, text->texture, nullptr, &destination);
+    Canvas::Source s;
+    s.pixels = text->pixels.argb.data();
+    s.pitch = text->pixels.width;
+    s.width = text->pixels.width;
+    s.height = text->pixels.height;
+    canvas->Blit(s, x - 1, y - 1, false, alpha);
 }
 
 int CachedTextCount() { return static_cast<int>(textCache.size()); }
 
 bool SaveCanvas(const std::string& path) {
-    if (!renderer) return false;
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
-    SDL_Rect all{0, 0, kCanvasWidth, kCanvasHeight};
-    bool ok = SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    if (ok) {
-        bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-        if (png) {
-            std::vector<uint8_t> rgb(static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 3);
-            for (int y = 0; y < kCanvasHeight; ++y) {
-                const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
-                for (int x = 0; x < kCanvasWidth; ++x) {
-                    uint8_t* out = &rgb[(static_cast<size_t>(y) * kCanvasWidth + x) * 3];
-                    out[0] = static_cast<uint8_t>(row[x] >> 16);
-                    out[1] = static_cast<uint8_t>(row[x] >> 8);
-                    out[2] = static_cast<uint8_t>(row[x]);
-                }
-            }
-            ok = WritePng(path, kCanvasWidth, kCanvasHeight, rgb);
-        } else {
-            ok = SDL_SaveBMP(shot, path.c_str()) == 0;
+    if (!canvas) return false;
+    bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    if (png) {
+        std::vector<uint8_t> rgb(static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 3);
+        const uint32_t* p = canvas->Pixels();
+        for (size_t i = 0; i < static_cast<size_t>(kCanvasWidth) * kCanvasHeight; ++i) {
+            rgb[i * 3] = static_cast<uint8_t>(p[i] >> 16);
+            rgb[i * 3 + 1] = static_cast<uint8_t>(p[i] >> 8);
+            rgb[i * 3 + 2] = static_cast<uint8_t>(p[i]);
         }
+        return WritePng(path, kCanvasWidth, kCanvasHeight, rgb);
     }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas->Pixels()), kCanvasWidth,
+                                                           kCanvasHeight, 32, kCanvasWidth * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_SaveBMP(shot, path.c_str()) == 0;
     SDL_FreeSurface(shot);
     return ok;
 }
 
 uint32_t CanvasPixel(int x, int y) {
-    if (!renderer) return 0;
-    uint32_t pixel = 0;
-    SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    return pixel & 0xFFFFFFu;
+    if (!canvas || x < 0 || y < 0 || x >= kCanvasWidth || y >= kCanvasHeight) return 0;
+    return canvas->Pixel(x, y) & 0xFFFFFFu;
 }
 
 }  // namespace Video
