@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/vec2.h"
 
+class Bullet;
+
 // Fires an enemy bullet; angle in radians, anticlockwise from the right.
 void SpawnBullet(int kind, Vec2 position, float angleRadians);
 
@@ -10,3 +12,5 @@ void CreateBulletProc();
 void DeleteBulletProc();
 void RemoveAllBullets();
 int BulletCount();
+// The n-th live bullet in firing order, or nullptr: the battle's hit tests walk them.
+Bullet* BulletAt(int n);

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/vec2.h"
 
+class Burst;
+
 // Sets off a burst for its owner (a player index, or 4 for nobody).
 void SpawnBurst(int owner, int kind, Vec2 position, int chain, float angle);
 
@@ -10,3 +12,6 @@ void CreateBurstProc();
 void DeleteBurstProc();
 void RemoveAllBursts();
 int BurstCount();
+// The n-th live burst in spawn order, or nullptr; the battle tests only those
+// that are striking.
+Burst* BurstAt(int n);
