@@ -36,7 +36,16 @@ void Canvas::Blit(const Source& s, int x, int y, bool mirrored, int alpha) {
     for (int dy = y0; dy < y1; ++dy) {
         const uint32_t* row = s.pixels + static_cast<size_t>(s.y + dy - y) * s.pitch + s.x;
         uint32_t* out = &pixels[static_cast<size_t>(dy) * kWidth];
-        if (!mirrored) {
+        if (!mirrored && alpha == 255) {
+            // The common case: opaque drawing, where most pixels are either solid or clear.
+            const uint32_t* in = row + (x0 - x);
+            for (int dx = x0; dx < x1; ++dx) {
+                uint32_t p = *in++;
+                uint32_t a = p >> 24;
+                if (a == 255) out[dx] = p;
+                else if (a != 0) Put(out[dx], p, 255);
+            }
+        } else if (!mirrored) {
             const uint32_t* in = row + (x0 - x);
             for (int dx = x0; dx < x1; ++dx) Put(out[dx], *in++, alpha);
         } else {

@@ -16,7 +16,7 @@ void FrameClock::Wait() {
         return;
     }
     // Sleep most of the wait, then spin the last fraction of a millisecond for precision.
-    constexpr auto kSpin = std::chrono::microseconds(1500);
+    constexpr auto kSpin = std::chrono::microseconds(400);
     if (next - now > kSpin) std::this_thread::sleep_for(next - now - kSpin);
     while (Clock::now() < next) std::this_thread::yield();
     next += kFrame;
