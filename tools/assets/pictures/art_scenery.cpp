@@ -1,0 +1,543 @@
+// Scenery: background objects and the five worlds' parallax strips, the map
+// tiles, the train and the planets of the starry stages.
+#include <cmath>
+#include <functional>
+
+#include "pictures/art.h"
+
+namespace pic {
+
+namespace {
+constexpr float kPi = 3.14159265f;
+constexpr float kRad = kPi / 180.0f;
+constexpr int kStripW = 512;
+
+// ----- strips -----
+// A strip is centred on y 599, so only its upper half shows: the picture's
+// rows 0..H/2 are the view from the skyline down to the screen bottom.
+struct Wave {
+    int k;  // whole periods across the strip, so it tiles
+    float amp, phase;
+};
+
+float Height(const std::vector<Wave>& ws, float x) {
+    float h = 0;
+    for (auto& w : ws) h += w.amp * std::sin(2 * kPi * w.k * x / kStripW + w.phase);
+    return h;
+}
+
+// Fills from the skyline (y = top(x)) down: edge colour on the rim, then a
+// dithered blend from `a` to `b` over `depth` pixels.
+void Land(Canvas& c, const std::function<float(int)>& top, uint8_t rim, uint8_t a, uint8_t b, float depth, int bottom) {
+    for (int x = 0; x < c.w; ++x) {
+        int t = int(std::floor(top(x)));
+        for (int y = std::max(0, t); y < bottom; ++y) {
+            float f = std::clamp((y - t) / depth, 0.0f, 1.0f);
+            c.Set(x, y, y - t < 2 ? rim : Dither(x, y, f, a, b));
+        }
+    }
+}
+
+// Draws a shape at x and at its wrapped copies so strips tile seamlessly.
+void Wrapped(Canvas& c, float x, const std::function<void(Canvas&, float)>& draw) {
+    for (float dx : {-float(kStripW), 0.0f, float(kStripW)}) draw(c, x + dx);
+}
+
+Canvas Strip(int world, int layer) {
+    // Visible heights (skyline above the screen bottom) far, middle, near.
+    const int vis[3] = {270, 210, 160};
+    const int half = vis[layer] + 2;
+    Canvas c(kStripW, half * 2);
+    const int bottom = half + 1;
+    Rng rng(uint32_t(world * 10 + layer + 1));
+    auto base = [&](float b, std::vector<Wave> ws) {
+        return [=](int x) { return b - Height(ws, float(x)); };
+    };
+    switch (world) {
+        case 0: {  // meadow
+            if (layer == 0) {
+                auto top = base(40, {{1, 18, 0.3f}, {3, 10, 1.1f}, {5, 5, 2.0f}});
+                Land(c, top, kPale, kGreyLight, kTeal, 160, bottom);
+                for (int i = 0; i < 5; ++i) {  // cloud bank on the horizon
+                    float x = float(i * 103 + rng.Int(0, 40)), y = 22 + rng.Float(0, 10);
+                    Wrapped(c, x, [&](Canvas& cc, float xx) { Oval(cc, xx, y, 28, 9, kWhite); });
+                }
+            } else if (layer == 1) {
+                auto top = base(70, {{2, 20, 0.5f}, {4, 8, 2.2f}});
+                Land(c, top, kLime, kGreen, kTeal, 50, bottom);
+                for (int i = 0; i < 9; ++i) {
+                    float x = float(i * 57 + rng.Int(0, 20));
+                    float y = top(int(x) & (kStripW - 1)) + 4;
+                    Wrapped(c, x, [&](Canvas& cc, float xx) {
+                        FillRect(cc, int(xx) - 1, int(y) - 10, 3, 12, kBrownDark);
+                        Oval(cc, xx, y - 16, 10, 11, kForest);
+                        Oval(cc, xx - 2, y - 18, 7, 7, kTeal);
+                    });
+                }
+            } else {
+                auto top = base(40, {{4, 6, 0.2f}, {9, 3, 1.0f}});
+                Land(c, top, kLime, kGreen, kForest, 24, bottom);
+                for (int i = 0; i < 7; ++i) {  // bushes
+                    float x = float(i * 73 + rng.Int(0, 20)), y = top(int(x)) + 6;
+                    Wrapped(c, x, [&](Canvas& cc, float xx) {
+                        Oval(cc, xx, y, 16, 10, kForest);
+                        Oval(cc, xx - 4, y - 3, 9, 6, kGreen);
+                    });
+                }
+                for (int i = 0; i < 26; ++i) {
+                    float x = float(rng.Int(0, kStripW - 1)), y = top(int(x)) + rng.Float(6, 60);
+                    uint8_t col = i % 3 == 0 ? kYellow : i % 3 == 1 ? kPink : kWhite;
+                    Wrapped(c, x, [&](Canvas& cc, float xx) {
+                        Disc(cc, xx, y, 1.6f, col);
+                        cc.Set(int(xx), int(y) + 2, kForest);
+                    });
+                }
+            }
+            break;
+        }
+        case 1: {  // seaside
+            if (layer == 0) {
+                for (int y = 40; y < bottom; ++y)
+                    for (int x = 0; x < kStripW; ++x) c.Set(x, y, Dither(x, y, std::min(1.0f, (y - 40) / 200.0f), kSteel, kIndigo));
+                for (int i = 0; i < 3; ++i) {
+                    float x = float(i * 170 + 40), w = 40 + rng.Float(0, 30);
+                    Wrapped(c, x, [&](Canvas& cc, float xx) {
+                        Mask m(cc.w, cc.h);
+                        m.Ellipse(xx, 41, w, 12).Rect(0, 41, float(cc.w), 40, true);
+                        Fill(cc, m, kSlate);
+                    });
+                }
+                for (int i = 0; i < 40; ++i) {
+                    int x = rng.Int(0, kStripW - 8), y = rng.Int(48, bottom - 4);
+                    FillRect(c, x, y, rng.Int(3, 8), 1, kSky);
+                }
+            } else if (layer == 1) {
+                auto top = base(30, {{8, 3, 0.0f}, {3, 2, 1.0f}});
+                Land(c, top, kCyan, kSteel, kBlue, 160, bottom);
+                for (int r = 0; r < 6; ++r)
+                    for (int x = 0; x < kStripW; ++x) {
+                        float y = 46 + r * 22 + 3 * std::sin(2 * kPi * (8 + r) * x / kStripW + r);
+                        if ((x / 6 + r) % 4 != 0) c.Set(x, int(y), kSky);
+                    }
+            } else {
+                auto top = base(44, {{2, 10, 1.0f}, {5, 4, 0.5f}});
+                Land(c, top, kSkin, kTan, kBrown, 70, bottom);
+                for (int i = 0; i < 3; ++i) {
+                    float x = float(i * 171 + 60), y = top(int(x)) + 6;
+                    Wrapped(c, x, [&](Canvas& cc, float xx) {
+                        Line(cc, xx, y, xx + 6, y - 40, kBrownDark, 4);
+                        for (int k = 0; k < 5; ++k) {
+                            float a = (k * 45 - 10) * kRad;
+                            Oval(cc, xx + 6 + std::cos(a) * 11, y - 40 - std::sin(a) * 6, 12, 4, kForest, k * 45.0f - 10);
+                        }
+                    });
+                    float rx = float(i * 171 + 140);
+                    Wrapped(c, rx, [&](Canvas& cc, float xx) {
+                        Oval(cc, xx, top(int(rx) & (kStripW - 1)) + 12, 16, 9, kGreyDark);
+                        Oval(cc, xx - 3, top(int(rx) & (kStripW - 1)) + 9, 9, 5, kGrey);
+                    });
+                }
+            }
+            break;
+        }
+        case 2: {  // volcano
+            if (layer == 0) {
+                auto top = [&](int x) {
+                    float d = std::fabs(std::fmod(float(x) + kStripW, 256.0f) - 128.0f);
+                    return 30 + std::max(0.0f, d - 14) * 0.9f - 10 * std::sin(2 * kPi * 3 * x / kStripW);
+                };
+                Land(c, top, kPlum, kBrownDark, kPlum, 180, bottom);
+                for (float x : {128.0f, 384.0f})
+                    for (int k = 0; k < 4; ++k) Oval(c, x + k * 9 - 10, 26 - k * 9.0f, 12 + k * 3.0f, 6 + k, kGreyDarker);
+                for (float x : {128.0f, 384.0f}) Oval(c, x, 33, 14, 3, kRed);
+            } else if (layer == 1) {
+                auto top = base(70, {{3, 16, 0.7f}, {7, 7, 2.0f}, {13, 3, 0.4f}});
+                Land(c, top, kBrown, kBrownDark, kPlum, 80, bottom);
+                for (int i = 0; i < 4; ++i) {
+                    float x = float(i * 128 + 40);
+                    for (int y = int(top(int(x))) + 6; y < bottom; y += 2) c.Set(int(x + 3 * std::sin(y * 0.2f)), y, kOrange);
+                }
+            } else {
+                auto top = base(40, {{5, 8, 0.2f}, {11, 4, 1.3f}});
+                Land(c, top, kPlum, kInk, kBlack, 40, bottom);
+                for (int i = 0; i < 8; ++i) {
+                    float x = float(rng.Int(0, kStripW - 1)), y = top(int(x)) + rng.Float(12, 70);
+                    Wrapped(c, x, [&](Canvas& cc, float xx) {
+                        Line(cc, xx - 10, y, xx, y + 3, kRed, 1.5f);
+                        Line(cc, xx, y + 3, xx + 9, y - 1, kOrange, 1.5f);
+                    });
+                }
+            }
+            break;
+        }
+        case 3: {  // night of the mice
+            if (layer == 0) {
+                auto top = base(60, {{1, 14, 2.0f}, {3, 9, 0.4f}});
+                Land(c, top, kIndigo, kNight, kSpace, 200, bottom);
+                for (int i = 0; i < 14; ++i) {
+                    int x = rng.Int(0, kStripW - 4);
+                    int y = int(top(x)) + rng.Int(10, 60);
+                    FillRect(c, x, y, 2, 2, kOchre);
+                }
+            } else if (layer == 1) {
+                auto top = base(100, {{2, 6, 0.0f}});
+                Land(c, top, kIndigo, kNight, kSpace, 120, bottom);
+                for (int i = 0; i < 6; ++i) {
+                    float x = float(i * 85 + rng.Int(0, 20)), w = 34 + rng.Float(0, 16), h = 30 + rng.Float(0, 30);
+                    float y = top(int(x) & (kStripW - 1)) + 8;
+                    Wrapped(c, x, [&](Canvas& cc, float xx) {
+                        FillRect(cc, int(xx - w / 2), int(y - h), int(w), int(h) + 4, kNight);
+                        FlatPoly(cc, {{xx - w / 2 - 4, y - h}, {xx, y - h - 20}, {xx + w / 2 + 4, y - h}}, kPurple);
+                        FillRect(cc, int(xx - 6), int(y - h + 8), 5, 6, kYellow);
+                        FillRect(cc, int(xx + 4), int(y - h + 8), 5, 6, kOchre);
+                        // A round mouse-hole door.
+                        Oval(cc, xx, y, 5, 7, kSpace);
+                    });
+                }
+            } else {
+                auto top = base(40, {{6, 4, 0.0f}, {13, 2, 1.0f}});
+                Land(c, top, kSlate, kSpace, kBlack, 50, bottom);
+                for (int x = 0; x < kStripW; x += 16) {
+                    FillRect(c, x + 2, 12, 4, 34, kPlum);
+                    FlatPoly(c, {{float(x + 2), 12}, {float(x + 4), 8}, {float(x + 6), 12}}, kPlum);
+                }
+                FillRect(c, 0, 20, kStripW, 3, kPlum);
+                FillRect(c, 0, 36, kStripW, 3, kPlum);
+                for (int i = 0; i < 4; ++i) {  // cheese wedges
+                    float x = float(i * 128 + 70), y = top(int(x)) + 20;
+                    FlatPoly(c, {{x - 12, y + 8}, {x + 12, y + 8}, {x + 12, y - 4}}, kOchre);
+                    Disc(c, x + 6, y + 3, 1.5f, kOliveDark);
+                }
+            }
+            break;
+        }
+        default: {  // snowfield
+            if (layer == 0) {
+                auto top = [&](int x) {
+                    float d = std::fabs(std::fmod(float(x) + kStripW, 170.67f) - 85.3f);
+                    return 28 + d * 0.8f - 8 * std::sin(2 * kPi * 2 * x / kStripW);
+                };
+                Land(c, top, kWhite, kPale, kSky, 150, bottom);
+                for (int x = 0; x < kStripW; ++x) {
+                    int t = int(top(x));
+                    float d = std::fmod(float(x) + kStripW, 170.67f) - 85.3f;
+                    if (d > 0)  // the shaded side of each peak, fading into the snowfield below
+                        for (int y = t + 2; y < bottom; ++y) {
+                            float f = (y - t) / 140.0f;
+                            if (f < 1.0f) c.Set(x, y, Dither(x, y, f * f, kGreyLight, c.Get(x, y)));
+                        }
+                }
+            } else if (layer == 1) {
+                auto top = base(110, {{2, 6, 0.4f}});
+                Land(c, top, kWhite, kPale, kGreyLight, 60, bottom);
+                for (int i = 0; i < 10; ++i) {
+                    float x = float(i * 51 + rng.Int(0, 14)), h = 40 + rng.Float(0, 30);
+                    float y = top(int(x) & (kStripW - 1)) + 6;
+                    Wrapped(c, x, [&](Canvas& cc, float xx) {
+                        FlatPoly(cc, {{xx - 13, y}, {xx, y - h}, {xx + 13, y}}, kSlate);
+                        FlatPoly(cc, {{xx - 9, y - h * 0.45f}, {xx, y - h}, {xx + 9, y - h * 0.45f}}, kTeal);
+                        FlatPoly(cc, {{xx - 5, y - h * 0.75f}, {xx, y - h}, {xx + 5, y - h * 0.75f}}, kWhite);
+                    });
+                }
+            } else {
+                auto top = base(36, {{3, 8, 0.9f}, {7, 4, 0.1f}});
+                Land(c, top, kWhite, kWhite, kPale, 50, bottom);
+                for (int x = 0; x < kStripW; ++x) {
+                    int t = int(top(x));
+                    if (Height({{3, 8, 0.9f}, {7, 4, 0.1f}}, float(x + 3)) < Height({{3, 8, 0.9f}, {7, 4, 0.1f}}, float(x)))
+                        for (int y = t + 3; y < t + 12; ++y) c.Set(x, y, kPale);
+                }
+            }
+            break;
+        }
+    }
+    // Everything below the screen is never seen: leave it transparent.
+    for (int y = bottom; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) c.Set(x, y, kKey);
+    return c;
+}
+
+// ----- small background objects -----
+Canvas Cloud(int w, int h, uint8_t a, uint8_t b) {
+    Canvas c(w, h);
+    Oval(c, w * 0.5f, h * 0.62f, w * 0.48f, h * 0.34f, a);
+    Oval(c, w * 0.35f, h * 0.45f, w * 0.2f, h * 0.3f, a);
+    Oval(c, w * 0.6f, h * 0.38f, w * 0.24f, h * 0.34f, a);
+    Oval(c, w * 0.36f, h * 0.42f, w * 0.14f, h * 0.2f, b);
+    Oval(c, w * 0.58f, h * 0.32f, w * 0.16f, h * 0.22f, b);
+    return c;
+}
+
+// ----- the train: lower body, upper body, four wheel frames -----
+Canvas Train() {
+    Canvas c(256, 256);
+    // Upper body (0, 160, 128, 32), drawn over the actors: transparent above,
+    // then the roof's front lip (the feet stand at its row 24) and the top of the car side.
+    FillRect(c, 0, 178, 128, 14, kSteel);
+    FillRect(c, 0, 178, 128, 2, kPale);
+    FillRect(c, 0, 180, 128, 2, kSky);
+    FillRect(c, 0, 183, 128, 1, kIndigo);
+    FillRect(c, 0, 186, 128, 4, kCream);
+    FillRect(c, 0, 190, 128, 2, kTan);
+    for (int x = 4; x < 128; x += 16) FillRect(c, x, 184, 2, 1, kPale);
+    // Lower body (0, 128, 128, 32): windows, a red stripe and the undercarriage.
+    FillRect(c, 0, 128, 128, 32, kSteel);
+    for (int i = 0; i < 4; ++i) {
+        int x = 7 + i * 32;
+        FillRect(c, x - 1, 129, 20, 13, kInk);
+        FillRect(c, x, 130, 18, 11, kYellow);
+        FillRect(c, x, 130, 18, 3, kCream);
+        FillRect(c, x + 8, 130, 2, 11, kOchre);
+    }
+    FillRect(c, 0, 144, 128, 5, kRed);
+    FillRect(c, 0, 144, 128, 1, kRose);
+    FillRect(c, 0, 149, 128, 1, kPlum);
+    FillRect(c, 0, 150, 128, 10, kIndigo);
+    for (int i = 0; i < 8; ++i) FillRect(c, i * 16 + 6, 153, 3, 2, kSky);
+    FillRect(c, 0, 158, 128, 2, kInk);
+    // Wheels: four frames of one turn.
+    for (int f = 0; f < 4; ++f) {
+        Canvas w(48, 48);
+        Ball(w, 24, 24, 22, 22, ramp::Dark);
+        Disc(w, 24, 24, 17, kGrey);
+        Disc(w, 24, 24, 15, kGreyDarker);
+        for (int k = 0; k < 3; ++k) {
+            float a = (k * 60 + f * 15) * kRad;
+            Line(w, 24 - std::cos(a) * 15, 24 - std::sin(a) * 15, 24 + std::cos(a) * 15, 24 + std::sin(a) * 15, kGreyLight, 2.5f);
+        }
+        float a = f * 15 * kRad;
+        Disc(w, 24 + std::cos(a) * 19, 24 + std::sin(a) * 19, 2.5f, kRed);
+        Disc(w, 24, 24, 4.5f, kPale);
+        Disc(w, 24, 24, 2, kGreyDark);
+        Blit(c, w, f * 64, 192);
+    }
+    // Keep the unused corner free of stray pixels (and distinct from the key).
+    return c;
+}
+
+// ----- map tiles: platforms (cargo on the roof) and their supports -----
+Canvas MapChip() {
+    Canvas c(256, 256);
+    auto tile = [&](int t) { return V2{float(32 * (t % 8)), float(32 * (t / 8))}; };
+    // 0..3: plank platforms (left, middle, right, single), 4..7: metal girders (single, left, middle, right).
+    auto planks = [&](int t, bool capL, bool capR, bool metal) {
+        V2 o = tile(t);
+        Canvas p(32, 32);
+        Mask m(32, 32);
+        float x0 = capL ? 2.0f : -2.0f, x1 = capR ? 30.0f : 34.0f;
+        m.Rect(x0, 2, x1 - x0, metal ? 10.0f : 13.0f);
+        Paint(p, m, metal ? ramp::Cyan : ramp::Orange);
+        if (!metal) {
+            Line(p, x0, 8, x1, 8, kBrown);
+            for (int x = 4; x < 32; x += 10) {
+                p.Set(x, 5, kBrownDark);
+                p.Set(x, 11, kBrownDark);
+            }
+            Line(p, std::max(0.0f, x0), 2, std::min(31.0f, x1), 2, kLime, 1);
+        } else {
+            for (int x = 3; x < 32; x += 8) Line(p, float(x), 4, float(x + 5), 10, kSteel);
+            Line(p, std::max(0.0f, x0), 2, std::min(31.0f, x1), 2, kWhite);
+        }
+        Blit(c, p, int(o.x), int(o.y));
+    };
+    planks(0, true, false, false);
+    planks(1, false, false, false);
+    planks(2, false, true, false);
+    planks(3, true, true, false);
+    planks(4, true, true, true);
+    planks(5, true, false, true);
+    planks(6, false, false, true);
+    planks(7, false, true, true);
+    auto post = [&](int t, float x) {
+        V2 o = tile(t);
+        Canvas p(32, 32);
+        Mask m(32, 32);
+        m.Rect(x, 0, 6, 32);
+        Paint(p, m, ramp::Brown);
+        for (int y = 6; y < 32; y += 12) FillRect(p, int(x) + 1, y, 4, 2, kPlum);
+        Blit(c, p, int(o.x), int(o.y));
+    };
+    post(8, 4);
+    post(9, 13);
+    post(10, 13);
+    post(11, 22);
+    // 12..15: crossed braces and a ladder.
+    for (int t = 12; t <= 15; ++t) {
+        V2 o = tile(t);
+        Canvas p(32, 32);
+        if (t == 15) {
+            Line(p, 8, 0, 8, 32, kBrown, 2);
+            Line(p, 24, 0, 24, 32, kBrown, 2);
+            for (int y = 4; y < 32; y += 8) Line(p, 8, float(y), 24, float(y), kTan, 2);
+        } else {
+            Line(p, 2, 2, 30, 30, kBrown, 3);
+            if (t != 13) Line(p, 30, 2, 2, 30, kBrownDark, 3);
+        }
+        Blit(c, p, int(o.x), int(o.y));
+    }
+    // 16, 17: cargo on the floor: a crate and a milk can.
+    {
+        Canvas p(32, 32);
+        Mask m(32, 32);
+        m.Rect(2, 6, 28, 26);
+        Paint(p, m, ramp::Orange);
+        Line(p, 4, 8, 28, 30, kBrown, 2);
+        Line(p, 28, 8, 4, 30, kBrown, 2);
+        V2 o = tile(16);
+        Blit(c, p, int(o.x), int(o.y));
+        Canvas q(32, 32);
+        Mask can(32, 32);
+        can.Rect(8, 10, 16, 22).Ellipse(16, 10, 8, 3);
+        Paint(q, can, ramp::Grey);
+        Ball(q, 16, 5, 5, 3, ramp::Grey);
+        FillRect(q, 8, 18, 16, 3, kRed);
+        o = tile(17);
+        Blit(c, q, int(o.x), int(o.y));
+    }
+    return c;
+}
+
+// ----- planets of the starry stages -----
+Canvas Planet(int i) {
+    Canvas c(160, 160);
+    struct Look {
+        Ramp body;
+        uint8_t band;
+        bool ring;
+    };
+    const Look looks[6] = {{ramp::Gold, kOrange, true},   {ramp::Blue, kGreen, false},  {ramp::Red, kOrange, false},
+                           {ramp::Purple, kPink, false},  {ramp::Cyan, kWhite, true},   {ramp::Olive, kTan, false}};
+    const Look& l = looks[i];
+    float r = l.ring ? 50.0f : 64.0f;
+    auto ringPart = [&](bool front) {
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x) {
+                float dx = x + 0.5f - 80, dy = (y + 0.5f - 80);
+                float u = dx * std::cos(-20 * kRad) - dy * std::sin(-20 * kRad);
+                float v = (dx * std::sin(-20 * kRad) + dy * std::cos(-20 * kRad)) * 4.0f;
+                float d = std::sqrt(u * u + v * v);
+                bool isFront = v > 0;
+                if (d > 62 && d < 76 && isFront == front) c.Set(x, y, d < 66 ? l.body.light : d < 72 ? l.body.mid : l.body.dark);
+            }
+    };
+    if (l.ring) ringPart(false);
+    Ball(c, 80, 80, r, r, l.body);
+    // Bands or continents across the disc, shaded with the ball.
+    Rng rng(uint32_t(i + 3));
+    for (int k = 0; k < 4; ++k) {
+        float yy = 80 - r + (k + 0.7f) * (2 * r / 4.5f) + rng.Float(-4, 4);
+        for (int y = int(yy); y < int(yy + 5 + k % 2 * 3); ++y)
+            for (int x = 0; x < 160; ++x) {
+                float dx = x + 0.5f - 80, dy = y + 0.5f - 80;
+                if (dx * dx + dy * dy < (r - 2) * (r - 2) && c.Get(x, y) != l.body.dark && c.Get(x, y) != l.body.hi)
+                    c.Set(x, y, Dither(x, y, 0.6f, c.Get(x, y), l.band));
+            }
+    }
+    if (l.ring) ringPart(true);
+    // A few craters on the rocky ones.
+    if (i == 2 || i == 5)
+        for (int k = 0; k < 6; ++k) {
+            float a = rng.Float(0, 360) * kRad, d = rng.Float(0, r * 0.7f);
+            Oval(c, 80 + std::cos(a) * d, 80 + std::sin(a) * d, 6, 4, l.body.dark);
+        }
+    Outline(c, kInk);
+    return c;
+}
+
+}  // namespace
+
+void BuildScenery(DataFiles& out) {
+    MotionBuilder mb("BGObj", 512);
+    {
+        Canvas c(12, 12);
+        Disc(c, 6, 6, 4, kGreyLight);
+        mb.Add(0, {{c, 10}});
+    }
+    {  // 1: distant twinkling star
+        Canvas a(7, 7), b(7, 7);
+        FillRect(a, 3, 3, 1, 1, kPale);
+        FillRect(a, 2, 3, 3, 1, kGreyLight);
+        FillRect(a, 3, 2, 1, 3, kGreyLight);
+        a.Set(3, 3, kWhite);
+        FillRect(b, 3, 3, 1, 1, kWhite);
+        FillRect(b, 1, 3, 5, 1, kPale);
+        FillRect(b, 3, 1, 1, 5, kPale);
+        mb.Add(1, {{a, 20}, {b, 8}});
+    }
+    {  // 2: a nearer star
+        Canvas a(13, 13), b(13, 13);
+        FlatPoly(a, Star(6.5f, 6.5f, 6, 1.6f, 4, 0), kCream);
+        Disc(a, 6.5f, 6.5f, 1.5f, kWhite);
+        FlatPoly(b, Star(6.5f, 6.5f, 4.5f, 1.4f, 4, 0), kPale);
+        Disc(b, 6.5f, 6.5f, 1.5f, kWhite);
+        mb.Add(2, {{a, 10}, {b, 10}});
+    }
+    {  // 3: a streak of glowing dust
+        Canvas a(40, 10);
+        for (int x = 0; x < 40; ++x) {
+            float f = x / 39.0f;
+            int h = int(1 + f * 3);
+            for (int y = 5 - h; y <= 4 + h; ++y) a.Set(x, y, Dither(x, y, f, kSteel, kSky));
+        }
+        Disc(a, 35, 5, 3.5f, kPale);
+        Disc(a, 35, 5, 2, kWhite);
+        mb.Add(3, {{a, 10}});
+    }
+    {  // 4: a small ringed rock
+        Canvas a(30, 20);
+        Ball(a, 15, 10, 7, 7, ramp::Grey);
+        Oval(a, 15, 12, 14, 3, kGreyLight, 10);
+        Oval(a, 15, 12, 10, 1.6f, kKey, 10);
+        Outline(a, kInk);
+        mb.Add(4, {{a, 10}});
+    }
+    mb.Add(5, {{Cloud(96, 40, kGreyLight, kPale), 30}});
+    {  // 9, 10: falling flakes and petals (layer 10, in front of the actors)
+        std::vector<Frame> flake, petal;
+        for (int i = 0; i < 4; ++i) {
+            Canvas a(8, 8);
+            Disc(a, 4, 4, 2.2f, kWhite);
+            if (i % 2) {
+                FillRect(a, 1, 4, 7, 1, kPale);
+                FillRect(a, 4, 1, 1, 7, kPale);
+            }
+            flake.push_back({a, 8});
+            Canvas b(10, 10);
+            Oval(b, 5, 5, 4, 2, kPink, i * 45.0f);
+            petal.push_back({b, 6});
+        }
+        mb.Add(9, flake);
+        mb.Add(10, petal);
+    }
+    {  // 11, 12: rising motes and sparks
+        std::vector<Frame> leaf, spark;
+        for (int i = 0; i < 4; ++i) {
+            Canvas a(10, 10);
+            Oval(a, 5, 5, 4, 1.8f, i % 2 ? kLime : kCream, i * 45.0f);
+            leaf.push_back({a, 5});
+            Canvas b(6, 6);
+            if (i % 2 == 0) FillRect(b, 2, 2, 2, 2, kCream);
+            else FillRect(b, 2, 1, 2, 4, kWhite);
+            spark.push_back({b, 4});
+        }
+        mb.Add(11, leaf);
+        mb.Add(12, spark);
+    }
+    // 6..8 generic strips and 13..27 the worlds' strips.
+    for (int w = 0; w < 5; ++w)
+        for (int layer = 0; layer < 3; ++layer) {
+            Canvas s = Strip(w, layer);
+            std::string name = "BG_World" + std::to_string(w + 1) + "_" + std::to_string(layer + 1) + ".bmp";
+            int img = mb.AddImage(name, s);
+            FrameRect r{img, 0, 0, s.w, s.h, 60};
+            mb.AddRects(13 + w * 3 + layer, img, {r});
+            if (w == 0) mb.AddRects(6 + layer, img, {r});
+        }
+    mb.Finish(out);
+
+    AddPicture(out, "MapChip.bmp", MapChip());
+    AddPicture(out, "Train.bmp", Train());
+    for (int i = 0; i < 6; ++i) AddPicture(out, "Planet_" + std::to_string(i + 1) + ".bmp", Planet(i));
+}
+
+}  // namespace pic
