@@ -8,7 +8,7 @@
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kOversample = 4;
+constexpr int kOversample = 2;
 constexpr double kCpuClock = 1789773.0;
 constexpr int kNoiseDivider[16] = {4068, 2034, 1016, 762, 508, 380, 254, 202,
                                    160,  128,  96,   64,  32,  16,  8,   4};
