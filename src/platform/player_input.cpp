@@ -86,7 +86,15 @@ void PlayerInput::SetMaskOf(uint16_t button, uint32_t bit) {
     }
 }
 
-PlayerInput& InputOf(int player) { return inputs[(player >= 0 && player < kInputPlayers) ? player : 0]; }
+PlayerInput& InputOf(int player) {
+    // "Nobody" (4) and other strays read a pad that is never pressed.
+    static PlayerInput nobody;
+    if (player < 0 || player >= kInputPlayers) {
+        nobody.Reset();
+        return nobody;
+    }
+    return inputs[player];
+}
 
 void SampleInput(int player, uint32_t padBits, const uint8_t keys[256]) {
     if (player < 0 || player >= kInputPlayers) return;
