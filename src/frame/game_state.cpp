@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actor/terrain_map.h"
+#include "battle/life.h"
 #include "enemy/bullet_proc.h"
 #include "platform/draw_queue.h"
 #include "player/bgobj_proc.h"
@@ -44,6 +45,7 @@ void InitGameState() {
     state.scores[0].rightAligned = 0;
     state.scores[1].position = Vec2(800.0f - 10.0f, 540.0f);
     state.scores[1].rightAligned = 1;
+    InitLives();
 }
 
 void ResetForTitle() {

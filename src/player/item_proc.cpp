@@ -1,11 +1,40 @@
 #include "player/item_proc.h"
 
+#include <memory>
+
+#include "frame/proc.h"
 #include "platform/error_report.h"
 
-// The item pool is not built yet.
-void SpawnItem(int, int, Vec2) { ErrorReport(true, "アイテムプロセスが未初期化"); }
+ItemProc::ItemProc() : ActorPool("登録数が限界") {
+    for (int kind = 0; kind < kItemKinds; ++kind) SetPrototype(kind, std::make_unique<Item>(kind));
+}
 
-void CreateItemProc() {}
-void DeleteItemProc() {}
-void RemoveAllItems() {}
-int ItemCount() { return 0; }
+void SpawnItem(int target, int kind, Vec2 position) {
+    ItemProc* pool = ItemProc::Instance();
+    if (!pool) {
+        ErrorReport(true, "アイテムプロセスが未初期化");
+        return;
+    }
+    if (kind < 0 || kind >= kItemKinds) return;
+    pool->SpawnCopy(kind, target, position);
+}
+
+void CreateItemProc() {
+    if (!ItemProc::Instance()) CreateProc<ItemProc>();
+}
+
+void DeleteItemProc() { delete ItemProc::Instance(); }
+
+void RemoveAllItems() {
+    if (ItemProc* pool = ItemProc::Instance()) pool->RemoveAll();
+}
+
+int ItemCount() {
+    ItemProc* pool = ItemProc::Instance();
+    return pool ? pool->Count() : 0;
+}
+
+Item* ItemAt(int n) {
+    ItemProc* pool = ItemProc::Instance();
+    return pool ? pool->At(n) : nullptr;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "actor/actor_pool.h"
+#include "actor/charactor.h"
+#include "player/bgobj_def.h"
+
+// Scenery: moves by its own velocity and against the scroll. A strip wraps
+// round and is drawn repeated across the screen; anything else goes once it
+// has left the screen. Takes part in no hit.
+class BGObj : public Charactor, public PoolLinks<BGObj> {
+public:
+    explicit BGObj(int kindNumber);  // the prototype of a kind
+    BGObj(const BGObj& prototype, int kindNumber, Vec2 at);
+
+    void OnHit(const HitInfo&) override {}
+    int HitRadius() const override { return 0; }
+    float SpeedSquared() const override { return 0.0f; }
+    int HitWeight() const override { return 0; }
+    int HitDamage() const override { return 0; }
+    int HitOwner() const override { return 0; }
+    int ChainLevel() const override { return 0; }
+    void Update() override;
+    void Draw() override;
+
+    int KindNumber() const { return kindNumber; }
+    const BGObjDef& Def() const { return *def; }
+    int Age() const { return age; }
+    Vec2 Velocity() const { return velocity; }
+
+private:
+    const BGObjDef* def;
+    int age = 0;
+    int kindNumber;
+    Vec2 velocity;
+};
