@@ -105,6 +105,25 @@ TEST_F(ProcTest, SweepDeletesDeadProcessesAndSkipsTheChildrenThatWentWithThem) {
     EXPECT_EQ(ProcCount(), 1);
 }
 
+// A scene that opens its menu from its own constructor, as the debug menu does.
+class OpensMenuWhenBuilt : public Recorder {
+public:
+    OpensMenuWhenBuilt() : Recorder("scene") { Setup(); }
+    void Setup() override { menu = CreateProc<Recorder>("menu", this, true); }
+    Recorder* menu = nullptr;
+};
+
+TEST_F(ProcTest, AChildOpenedWhileItsParentIsBuiltComesAfterIt) {
+    OpensMenuWhenBuilt* scene = CreateProc<OpensMenuWhenBuilt>();
+    ASSERT_NE(scene->menu, nullptr);
+    EXPECT_EQ(ProcHead(), scene);
+    EXPECT_EQ(scene->Next(), scene->menu);
+    EXPECT_NE(scene->SlotIndex(), -1);
+    EXPECT_LT(scene->SlotIndex(), scene->menu->SlotIndex());
+    UpdateAllProcs();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Umenu"}));  // the scene waits for its menu
+}
+
 TEST_F(ProcTest, FullTableMakesFactoriesReturnNullAndChangesNothing) {
     for (int i = 0; i < kProcSlots; ++i) ASSERT_NE(CreateProc<Recorder>("p"), nullptr);
     EXPECT_EQ(FindFreeProcSlot(), -1);

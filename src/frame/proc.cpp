@@ -10,6 +10,10 @@ Proc* tail = nullptr;
 }  // namespace
 
 Proc::Proc(Proc* parentProc, bool suspendParent) : parent(parentProc) {
+    // Registered before the derived constructor runs its Setup, so a child that
+    // Setup opens takes a later slot and comes after its parent in every pass.
+    int slot = FindFreeProcSlot();
+    if (slot >= 0) RegisterProc(slot, this);
     if (parent) {
         // A child the parent had open is superseded; it must not keep a link to
         // a parent that no longer knows it.

@@ -59,14 +59,12 @@ void UpdateAllProcs();
 void DrawAllProcs();
 void SweepDeadProcs();
 
-// Builds a process in a free slot and registers it; nullptr (and nothing
-// built) when every slot is taken. The constructor runs Setup where the class
-// has content, so the process is complete when this returns.
+// Builds a process in a free slot, or returns nullptr (and builds nothing)
+// when every slot is taken. A process registers itself as its construction
+// begins, so when its constructor runs Setup and opens a child, the child
+// comes after it in the registry.
 template <typename T, typename... Args>
 T* CreateProc(Args&&... args) {
-    int slot = FindFreeProcSlot();
-    if (slot < 0) return nullptr;
-    T* proc = new T(static_cast<Args&&>(args)...);
-    RegisterProc(slot, proc);
-    return proc;
+    if (FindFreeProcSlot() < 0) return nullptr;
+    return new T(static_cast<Args&&>(args)...);
 }
