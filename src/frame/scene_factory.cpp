@@ -3,6 +3,7 @@
 #include "frame/game_state.h"
 #include "frame/proc.h"
 #include "frame/stand_in_proc.h"
+#include "menu/create_viewer_proc.h"
 #include "menu/debug_menu_proc.h"
 #include "platform/error_report.h"
 
@@ -24,7 +25,7 @@ Proc* CreateMainProc() {
     switch (type) {
         case kProcQuit: return nullptr;
         case kProcDebugMenu: scene = CreateDebugMenu(); break;
-        case kProcViewer:
+        case kProcViewer: scene = CreateViewer(); break;
         case kProcTitle:
         case 4:
         case 5:

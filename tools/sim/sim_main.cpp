@@ -13,6 +13,8 @@
 #include "frame/proc.h"
 #include "enemy/bullet_proc.h"
 #include "enemy/burst_proc.h"
+#include "enemy/enemy_watch_proc.h"
+#include "menu/create_viewer_proc.h"
 #include "frame/scene_factory.h"
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
@@ -23,6 +25,7 @@
 #include "player/bgobj_proc.h"
 #include "player/effect_proc.h"
 #include "player/item_proc.h"
+#include "player/player.h"
 #include "sim_options.h"
 #include "stress_proc.h"
 
@@ -71,6 +74,16 @@ private:
     Player players[2];
 };
 
+// --enemies: the enemies meet the viewer's players; the viewer gets one at once.
+int ViewerPlayers(Player* out[], int max) {
+    if (CurrentSceneType() != kProcViewer || !MainScene()) return 0;
+    auto* viewer = static_cast<CreateViewerProc*>(MainScene());
+    if (viewer->ActorCount() == 0) viewer->Load(0);
+    int n = 0;
+    for (; n < viewer->ActorCount() && n < max; ++n) out[n] = viewer->ActorAt(n);
+    return n;
+}
+
 class SimDriver : public LoopDriver {
 public:
     explicit SimDriver(const SimOptions& o) : options(o), random(o.randomSeed) {}
@@ -83,6 +96,7 @@ public:
 
     void Started() override {
         if (options.stress) CreateProc<StressProc>();
+        if (!options.enemies.empty()) CreateProc<EnemyWatchProc>(options.enemies, &ViewerPlayers);
         costs.reserve(static_cast<size_t>(options.frames));
     }
 
@@ -163,9 +177,18 @@ private:
         add("kills", pair([&](int p) { return number(s.kills[p]); }));
         add("bestChain", pair([&](int p) { return number(s.bestChain[p]); }));
         add("missed", pair([&](int p) { return flag(s.missed[p]); }));
+        add("enemies", number(WatchedEnemyCount()));
         add("pools", "{\"effect\":" + number(EffectCount()) + ",\"burst\":" + number(BurstCount()) +
                          ",\"item\":" + number(ItemCount()) + ",\"bgobj\":" + number(BGObjCount()) +
                          ",\"bullet\":" + number(BulletCount()) + "}");
+        std::string players = "[";
+        for (int i = 0; i < LivePlayerCount(); ++i) {
+            const Player* p = LivePlayerAt(i);
+            players += std::string(i ? "," : "") + "{\"x\":" + number(static_cast<long long>(p->Position().x)) +
+                    ",\"y\":" + number(static_cast<long long>(p->Position().y)) +
+                    ",\"motion\":" + number(p->CurrentMotionId()) + ",\"out\":" + flag(p->IsOut()) + "}";
+        }
+        add("players", players + "]");
         add("bgm", number(CurrentTrack()));
         add("bonusLevel", number(s.bonusLevel));
         add("furthestReached", number(s.furthestReached));
@@ -237,6 +260,7 @@ int main(int argc, char** argv) {
     Keyboard::SetScripted(driver.keys);
     Pads::SetScripted(true, 0, 0);
     if (options.debug) State().mainProcType = kProcDebugMenu;
+    if (!options.enemies.empty()) State().mainProcType = kProcViewer;
     if (options.startArea >= 0) {
         State().mainProcType = kProcBattle;
         State().startArea = options.startArea;

@@ -127,6 +127,21 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             o.dumpStages = true;
         } else if (arg == "--stress") {
             o.stress = true;
+        } else if (arg == "--enemies") {
+            if (!value(text)) return false;
+            std::string list = text;
+            o.enemies.clear();
+            for (size_t begin = 0; begin <= list.size();) {
+                size_t comma = list.find(',', begin);
+                if (comma == std::string::npos) comma = list.size();
+                long kind = 0;
+                if (!ParseInt(list.substr(begin, comma - begin).c_str(), 1, 48, kind)) {
+                    error = "--enemies: expected KIND[,KIND...] with kinds 1..48: " + list;
+                    return false;
+                }
+                o.enemies.push_back(static_cast<int>(kind));
+                begin = comma + 1;
+            }
         } else {
             error = "unknown option: " + arg;
             return false;
@@ -138,6 +153,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
     }
     if (!o.inputPath.empty() && o.randomInput) {
         error = "--input and --random-input exclude each other";
+        return false;
+    }
+    if (started && !o.enemies.empty()) {
+        error = "--start and --enemies exclude each other";
         return false;
     }
     if (started && o.debug) {

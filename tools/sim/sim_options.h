@@ -27,6 +27,7 @@ struct SimOptions {
     bool invincible = false;
     bool dumpStages = false;
     bool stress = false;  // 2048 rotated sprites and 40 texts every frame, for measuring
+    std::vector<int> enemies;  // --enemies: kinds to watch in the viewer, one of each every second
 };
 
 // Parses argv; false with a one-line reason on a bad argument.
