@@ -24,6 +24,27 @@ inline void Put(uint32_t& dst, uint32_t src, int alpha) {
     dst = 0xFF000000u | rb | g;
 }
 
+// One row of a turned picture: u, v walk the source in 16.16 fixed point.
+template <bool kMirrored, bool kOpaque>
+void RotatedRow(uint32_t* out, int from, int to, int32_t u, int32_t v, int32_t stepU, int32_t stepV,
+                const uint32_t* base, int pitch, int width, int32_t w16, int32_t h16, int alpha) {
+    for (int dx = from; dx < to; ++dx, u += stepU, v += stepV) {
+        if (static_cast<uint32_t>(u) >= static_cast<uint32_t>(w16) ||
+            static_cast<uint32_t>(v) >= static_cast<uint32_t>(h16))
+            continue;
+        int sx = u >> 16;
+        if (kMirrored) sx = width - 1 - sx;
+        uint32_t p = base[static_cast<size_t>(v >> 16) * pitch + sx];
+        if (kOpaque) {
+            uint32_t a = p >> 24;
+            if (a == 255) out[dx] = p;
+            else if (a != 0) Put(out[dx], p, 255);
+        } else {
+            Put(out[dx], p, alpha);
+        }
+    }
+}
+
 }  // namespace
 
 void Canvas::Fill(uint32_t rgb) { std::fill(pixels.begin(), pixels.end(), 0xFF000000u | rgb); }
@@ -96,12 +117,12 @@ void Canvas::BlitRotated(const Source& s, float cx, float cy, float scale, float
         v += stepV * (from - x0);
         uint32_t* out = &pixels[static_cast<size_t>(dy) * kWidth];
         const uint32_t* base = s.pixels + static_cast<size_t>(s.y) * s.pitch + s.x;
-        for (int dx = from; dx < to; ++dx, u += stepU, v += stepV) {
-            if (static_cast<uint32_t>(u) >= static_cast<uint32_t>(w16) || static_cast<uint32_t>(v) >= static_cast<uint32_t>(h16))
-                continue;
-            int sx = u >> 16, sy = v >> 16;
-            if (mirrored) sx = s.width - 1 - sx;
-            Put(out[dx], base[static_cast<size_t>(sy) * s.pitch + sx], alpha);
+        if (alpha == 255) {
+            if (mirrored) RotatedRow<true, true>(out, from, to, u, v, stepU, stepV, base, s.pitch, s.width, w16, h16, alpha);
+            else RotatedRow<false, true>(out, from, to, u, v, stepU, stepV, base, s.pitch, s.width, w16, h16, alpha);
+        } else {
+            if (mirrored) RotatedRow<true, false>(out, from, to, u, v, stepU, stepV, base, s.pitch, s.width, w16, h16, alpha);
+            else RotatedRow<false, false>(out, from, to, u, v, stepU, stepV, base, s.pitch, s.width, w16, h16, alpha);
         }
     }
 }
