@@ -60,6 +60,19 @@ TEST(SimEndToEnd, BadArgumentsAndInputsExitWithStatus2) {
     EXPECT_EQ(RunCommand(kSim + " --data " + dir.File("nowhere") + " --save " + dir.File("s.bin")), 1);
 }
 
+TEST(SimEndToEnd, WithoutTheFontTheGameSaysWhichPackageToInstall) {
+    TempDir dir;
+    WriteFile(dir.File("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dir.File("none") +
+                                          "</dir><cachedir>" + dir.File("cache") + "</cachedir></fontconfig>\n");
+    std::string out;
+    int status = RunCommand("sh -c 'FONTCONFIG_FILE=" + dir.File("fonts.conf") + " " + kSim + " --data " + kData +
+                                " --save " + dir.File("s.bin") + " --frames 3 2>&1'",
+                            &out);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("IPAGothic"), std::string::npos) << out;
+    EXPECT_NE(out.find("fonts-ipafont-gothic"), std::string::npos) << out;
+}
+
 TEST(SimEndToEnd, AScreenshotIsWritten) {
     TempDir dir;
     ASSERT_EQ(RunCommand(kSim + " --data " + kData + " --save " + dir.File("s.bin") + " --frames 3 --shot 2:" +
