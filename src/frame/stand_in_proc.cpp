@@ -1,7 +1,9 @@
 #include "frame/stand_in_proc.h"
 
+#include "frame/game_state.h"
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
+#include "platform/player_input.h"
 #include "platform/text_queue.h"
 
 StandInProc::StandInProc() : Proc(nullptr, false) { Setup(); }
@@ -11,7 +13,15 @@ void StandInProc::Setup() {
     logo = LoadImage("Title_Logo.bmp");
 }
 
-void StandInProc::Update() { ++frames; }
+void StandInProc::Update() {
+    ++frames;
+    // Jump or shot goes back to the title, so nobody is stuck here.
+    uint16_t pressed = InputOf(0).Pressed() | InputOf(1).Pressed();
+    if (frames > 30 && (HasJump(pressed) || HasShot(pressed))) {
+        State().mainProcType = kProcTitle;
+        Finish();
+    }
+}
 
 void StandInProc::Draw() {
     RequestDraw(background, 0, 0, 0);
@@ -19,5 +29,5 @@ void StandInProc::Draw() {
     QueueText("ペルモカ！", 400, 330, 255, 2, ColorOf(5), ColorOf(1));
     QueueText("ただいま製作中です", 400, 380, 255, 2, ColorOf(0), ColorOf(1));
     int alpha = (frames / 30) % 2 ? 160 : 255;
-    QueueText("Escキーで終了", 400, 430, alpha, 2, ColorOf(14), ColorOf(1));
+    QueueText("ジャンプかショットでタイトルへ　Escキーで終了", 400, 430, alpha, 2, ColorOf(14), ColorOf(1));
 }
