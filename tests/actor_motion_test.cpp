@@ -208,6 +208,28 @@ TEST(SetMotion, FollowsPriorities) {
     }
 }
 
+TEST(SetMotion, EveryMotionKeepsItsOwnTickWhileOthersPlay) {
+    // Leave five motions one tick into a frame, then come back to two of them:
+    // a keepFrame switch carries on with the tick the target motion last had.
+    Mover actor(PlayerFile());
+    for (int id : {2, 3, 9, 8, 10}) {
+        actor.SetMotion(id, true);
+        actor.Update();
+        ASSERT_EQ(actor.CurrentMotion().Tick(), 1) << id;
+    }
+    actor.SetMotion(2, true);
+    EXPECT_EQ(actor.CurrentMotionId(), 2);
+    EXPECT_EQ(actor.CurrentMotion().Tick(), 1);
+    actor.Update();  // its two-tick frame is done: on to the next frame
+    EXPECT_EQ(actor.CurrentMotion().FrameIndex(), 1);
+    EXPECT_EQ(actor.CurrentMotion().Tick(), 0);
+    actor.SetMotion(3, true);
+    EXPECT_EQ(actor.CurrentMotion().FrameIndex(), 1);
+    EXPECT_EQ(actor.CurrentMotion().Tick(), 1);
+    actor.SetMotion(9, true);  // not keepFrame: starts over
+    EXPECT_EQ(actor.CurrentMotion().Tick(), 0);
+}
+
 TEST(SetMotion, MissingIdReportsAndPlaysTheFirstMotion) {
     Mover actor(PlayerFile());
     actor.SetMotion(10, true);

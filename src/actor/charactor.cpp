@@ -6,13 +6,6 @@
 
 namespace {
 
-// What an actor without motions hands out: never initialised, so it answers -1.
-// Never destroyed, so its end does not count as a report.
-Motion& NoMotion() {
-    static Motion* none = new Motion;
-    return *none;
-}
-
 const std::vector<int> kNoImages;
 
 std::shared_ptr<const MotionBank> LoadBank(const std::string& path) {
@@ -35,28 +28,67 @@ std::shared_ptr<const MotionBank> LoadBank(const std::string& path) {
 
 }  // namespace
 
-Charactor::Charactor(const std::string& path, int actorKind) : bank(LoadBank(path)), kind(actorKind), ownsMotionSet(true) {
+Charactor::Charactor(const std::string& path, int actorKind) : kind(actorKind), ownsMotionSet(true), bank(LoadBank(path)) {
     BuildMotions();
 }
 
-Charactor::Charactor(const Charactor& prototype, int actorKind) : bank(prototype.bank), kind(actorKind) {
+Charactor::Charactor(const Charactor& prototype, int actorKind) : kind(actorKind), bank(prototype.bank) {
     BuildMotions();
 }
 
 Charactor::~Charactor() = default;
 
+// What an actor without motions hands out: never initialised, so it answers -1.
+// Never destroyed, so its end does not count as a report.
+Motion& Charactor::NoMotion() {
+    static Motion* none = new Motion;
+    return *none;
+}
+
 void Charactor::BuildMotions() {
     currentMotion = 0;
     motionCount = 0;
     if (!bank) return;
-    const MotionSet& set = *bank->set;
-    motionCount = set.MotionCount();
-    motions = std::make_unique<Motion[]>(size_t(motionCount));
-    for (int m = 0; m < motionCount; ++m) {
-        const MotionDef& def = set.MotionDefAt(m);
-        motions[size_t(m)].Init(kind, &def, bank->frameImages.data() + def.firstFrame);
-    }
+    motionCount = bank->set->MotionCount();
+    const MotionDef& first = bank->set->MotionDefAt(0);
+    current.emplace();
+    current->Init(kind, &first, bank->frameImages.data() + first.firstFrame);
     Charactor::Update();
+}
+
+int Charactor::SavedTick(int index) const {
+    if (tickTable) return tickTable[size_t(index)];
+    for (int i = 0; i < asideCount; ++i)
+        if (asideTicks[i].index == index) return asideTicks[i].tick;
+    return 0;
+}
+
+void Charactor::SaveTick(int index, int tick) {
+    if (tickTable) {
+        tickTable[size_t(index)] = tick;
+        return;
+    }
+    for (int i = 0; i < asideCount; ++i) {
+        if (asideTicks[i].index == index) {
+            asideTicks[i].tick = tick;
+            return;
+        }
+    }
+    if (tick == 0) return;  // what an unlisted motion has anyway
+    if (asideCount < kAsideInPlace) {
+        asideTicks[asideCount++] = {index, tick};
+        return;
+    }
+    tickTable = std::make_unique<int[]>(size_t(motionCount));
+    for (int i = 0; i < asideCount; ++i) tickTable[size_t(asideTicks[i].index)] = asideTicks[i].tick;
+    tickTable[size_t(index)] = tick;
+}
+
+void Charactor::MakeCurrent(int index) {
+    SaveTick(currentMotion, current->Tick());
+    currentMotion = index;
+    const MotionDef& def = bank->set->MotionDefAt(index);
+    current->Init(kind, &def, bank->frameImages.data() + def.firstFrame);
 }
 
 const std::vector<int>& Charactor::ImageHandles() const { return bank ? bank->imageHandles : kNoImages; }
@@ -66,21 +98,17 @@ const MotionDef* Charactor::MotionDefAt(int index) const {
     return &bank->set->MotionDefAt(index);
 }
 
-const Motion& Charactor::CurrentMotion() const { return motionCount > 0 ? motions[size_t(currentMotion)] : NoMotion(); }
-
-Motion& Charactor::CurrentMotion() { return motionCount > 0 ? motions[size_t(currentMotion)] : NoMotion(); }
-
 void Charactor::SwitchToIndex(int index) {
     if (index < 0 || index >= motionCount) return;
-    currentMotion = index;
-    motions[size_t(index)].Reset();
+    MakeCurrent(index);  // which starts it from frame 0, tick 0
 }
 
 void Charactor::SwitchKeepingFrame(int index) {
     if (index < 0 || index >= motionCount) return;
-    int frame = motions[size_t(currentMotion)].FrameIndex();
-    currentMotion = index;
-    motions[size_t(index)].JumpToFrame(frame);
+    int frame = current->FrameIndex();
+    MakeCurrent(index);
+    current->SetTick(SavedTick(index));
+    current->JumpToFrame(frame);
 }
 
 void Charactor::SetMotion(int id, bool force) {
@@ -92,8 +120,9 @@ void Charactor::SetMotion(int id, bool force) {
         if (running.priority > wanted.priority) return;
         if (id == runningId && !running.keepFrame && !running.restartable) return;
     }
+    const MotionSet& set = *bank->set;
     for (int m = 0; m < motionCount; ++m) {
-        if (motions[size_t(m)].Id() != id) continue;
+        if (set.MotionDefAt(m).id != id) continue;
         if (wanted.keepFrame)
             SwitchKeepingFrame(m);
         else
@@ -106,15 +135,13 @@ void Charactor::SetMotion(int id, bool force) {
 
 void Charactor::Update() {
     if (motionCount == 0) return;
-    if (CurrentMotion().Ended()) SetMotion(MotionAttrOf(kind, CurrentMotionId()).next, true);
-    Motion& motion = CurrentMotion();
-    motion.Advance();
-    Vec2 frameSize = motion.CurrentSize();
-    size = frameSize;
+    if (current->Ended()) SetMotion(MotionAttrOf(kind, current->Id()).next, true);
+    current->Advance();
+    size = current->CurrentSize();
 }
 
 void Charactor::Draw() {
     if (motionCount == 0) return;
-    graphic = CurrentMotion().CurrentImage();
+    graphic = current->CurrentImage();
     DrawObject::Draw();
 }

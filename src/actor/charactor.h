@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,9 @@ public:
     void SetMotion(int id, bool force = false);
     void SwitchToIndex(int index);        // restart motion index
     void SwitchKeepingFrame(int index);   // take over the current frame index (clamped)
-    const Motion& CurrentMotion() const;  // an empty motion when the file failed
-    Motion& CurrentMotion();
+    // An empty motion when the file failed.
+    const Motion& CurrentMotion() const { return motionCount > 0 ? *current : NoMotion(); }
+    Motion& CurrentMotion() { return motionCount > 0 ? *current : NoMotion(); }
     int CurrentMotionIndex() const { return currentMotion; }
     int CurrentMotionId() const { return CurrentMotion().Id(); }  // -1 when there are no motions
     int MotionCount() const { return motionCount; }
@@ -89,12 +91,31 @@ public:
     const std::vector<int>& ImageHandles() const;
 
 private:
+    static Motion& NoMotion();
     void BuildMotions();
+    void MakeCurrent(int index);  // puts the running motion aside and starts playing index
+    int SavedTick(int index) const;
+    void SaveTick(int index, int tick);
 
-    std::shared_ptr<const MotionBank> bank;  // none when the file failed
-    std::unique_ptr<Motion[]> motions;
+    // Only the current motion is played, so only it is a Motion, kept inside
+    // the actor: a frame's update and draw touch no other memory of the actor.
+    // What a motion keeps while others play is its tick (both ways of
+    // switching set the frame and clear the end); a motion never played has 0.
+    std::optional<Motion> current;  // while there are motions
     int motionCount = 0;
+    int currentMotion = 0;
     int kind = 0;
     bool ownsMotionSet = false;
-    int currentMotion = 0;
+    std::shared_ptr<const MotionBank> bank;  // none when the file failed
+    // The ticks (other than 0) of motions put aside. A pooled actor mostly
+    // leaves only its first, after the construction step, so a few are held
+    // in place; a table by motion index is made only for actors that switch a lot.
+    struct AsideTick {
+        int index;
+        int tick;
+    };
+    static constexpr int kAsideInPlace = 2;
+    AsideTick asideTicks[kAsideInPlace] = {};
+    int asideCount = 0;
+    std::unique_ptr<int[]> tickTable;
 };

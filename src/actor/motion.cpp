@@ -12,17 +12,19 @@ Motion::~Motion() {
     if (!def) ErrorReport(false, kNotInitialised);
 }
 
+void Motion::NotInitialised() { ErrorReport(true, kNotInitialised); }
+
 void Motion::Init(int actorKind, const MotionDef* motionDef, const std::vector<int>& imageHandles) {
-    ownImages.clear();
+    ownImages.reset();
     if (motionDef) {
-        ownImages.reserve(size_t(motionDef->frameCount));
+        ownImages = std::make_unique<int[]>(size_t(motionDef->frameCount));
         for (int j = 0; j < motionDef->frameCount; ++j) {
             const MotionFrame& f = motionDef->Frame(j);
             int source = f.image >= 0 && f.image < int(imageHandles.size()) ? imageHandles[size_t(f.image)] : -1;
-            ownImages.push_back(DeriveImage(f.srcX, f.srcY, f.width, f.height, source));
+            ownImages[size_t(j)] = DeriveImage(f.srcX, f.srcY, f.width, f.height, source);
         }
     }
-    Init(actorKind, motionDef, ownImages.data());
+    Init(actorKind, motionDef, ownImages.get());
 }
 
 void Motion::Init(int actorKind, const MotionDef* motionDef, const int* images) {
@@ -30,12 +32,6 @@ void Motion::Init(int actorKind, const MotionDef* motionDef, const int* images) 
     def = motionDef;
     frameImages = images;
     Reset();
-}
-
-void Motion::Reset() {
-    frameIndex = 0;
-    tick = 0;
-    ended = false;
 }
 
 void Motion::JumpToFrame(int index) {
@@ -46,7 +42,7 @@ void Motion::JumpToFrame(int index) {
 
 void Motion::Advance() {
     if (!def) {
-        ErrorReport(true, kNotInitialised);
+        NotInitialised();
         return;
     }
     const MotionFrame& frame = def->Frame(frameIndex);
@@ -61,21 +57,4 @@ void Motion::Advance() {
     } else {
         ended = true;
     }
-}
-
-int Motion::CurrentImage() const {
-    if (!def) {
-        ErrorReport(true, kNotInitialised);
-        return -1;
-    }
-    return frameImages ? frameImages[frameIndex] : -1;
-}
-
-Vec2 Motion::CurrentSize() const {
-    if (!def) {
-        ErrorReport(true, kNotInitialised);
-        return {};
-    }
-    const MotionFrame& frame = def->Frame(frameIndex);
-    return {float(frame.width), float(frame.height)};
 }
