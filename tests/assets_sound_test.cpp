@@ -1,6 +1,7 @@
 // The generated effects and music: every file the game plays, in a format
 // SDL2_mixer loads, levelled, seamless where looped, and reproducible.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -136,8 +137,10 @@ TEST(SoundFiles, TracksLoadAreLevelledAndLoopSeamlessly) {
 }
 
 TEST(SoundFiles, GenerationIsByteIdentical) {
-    const fs::path a = fs::temp_directory_path() / "permoka_sound_a";
-    const fs::path b = fs::temp_directory_path() / "permoka_sound_b";
+    // Per process, so two builds testing at once never write into each other's files.
+    const std::string pid = std::to_string(::getpid());
+    const fs::path a = fs::temp_directory_path() / ("permoka_sound_a_" + pid);
+    const fs::path b = fs::temp_directory_path() / ("permoka_sound_b_" + pid);
     for (const fs::path& d : {a, b}) {
         fs::remove_all(d);
         std::string error;

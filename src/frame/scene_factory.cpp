@@ -5,6 +5,7 @@
 #include "frame/stand_in_proc.h"
 #include "menu/create_viewer_proc.h"
 #include "menu/debug_menu_proc.h"
+#include "menu/title_menu_proc.h"
 #include "platform/error_report.h"
 
 namespace {
@@ -26,11 +27,11 @@ Proc* CreateMainProc() {
         case kProcQuit: return nullptr;
         case kProcDebugMenu: scene = CreateDebugMenu(); break;
         case kProcViewer: scene = CreateViewer(); break;
-        case kProcTitle:
+        case kProcTitle: scene = CreateTitle(); break;
         case 4:
         case 5:
         case kProcBattle:
-            // Until the real scenes are in, every scene is the stand-in.
+            // The battle is not built yet: it shows the stand-in.
             scene = CreateProc<StandInProc>();
             break;
         default: ErrorReport(true, "不明なMainProcType"); return nullptr;

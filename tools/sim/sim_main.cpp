@@ -15,6 +15,7 @@
 #include "enemy/burst_proc.h"
 #include "enemy/enemy_watch_proc.h"
 #include "menu/create_viewer_proc.h"
+#include "menu/title_menu_proc.h"
 #include "frame/scene_factory.h"
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
@@ -103,6 +104,12 @@ public:
     void BeforeSampling(int frame) override {
         if (options.randomInput) {
             random.Next(keys);
+            // At the title the random players only confirm, so a run goes into a
+            // game instead of wandering into the quit entry.
+            if (TitleScreen() >= 0) {
+                std::memset(keys, 0, sizeof keys);
+                if (frame % 20 < 2) keys[Keyboard::kC] = 1;
+            }
             Pads::SetScripted(true, 0, 0);
         } else {
             while (nextChange < changes.size() && changes[nextChange].frame <= frame) {
@@ -205,6 +212,7 @@ private:
                        "," + number(in.PauseMask()) + "]";
             }));
         add("fullScreen", flag(s.fullScreen));
+        add("titleScreen", number(TitleScreen()));
         line += "}\n";
         std::fputs(line.c_str(), stateFile);
     }
