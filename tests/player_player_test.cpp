@@ -233,6 +233,24 @@ TEST_F(PlayerTest, SpaceRecoilsOnlyInTheAirAfterAJump) {
     }
 }
 
+TEST_F(PlayerTest, TheBoysMarkerGlidesToItsTargetTheOthersJump) {
+    struct Case {
+        int character;
+        float share;  // of the way covered by one SetTarget and one step
+    } cases[] = {{kCharacterBoy, 1.0f - 8.0f / 27.0f}, {kCharacterGirl, 1.0f}, {kCharacterSpace, 1.0f}};
+    for (const Case& c : cases) {
+        Guide guide(c.character);
+        guide.SetAnchor(Vec2(100.0f, 100.0f));
+        guide.SetTarget(Vec2(90.0f, 0.0f));
+        guide.Update();
+        EXPECT_NEAR(guide.CurrentPosition().x, 100.0f + 90.0f * c.share, 0.01f) << c.character;
+        guide.SetTarget(Vec2(90.0f, 0.0f));
+        guide.Update();
+        float second = c.share + (1.0f - c.share) * c.share;
+        EXPECT_NEAR(guide.Position().x, 100.0f + 90.0f * second, 0.01f) << c.character << " trails on";
+    }
+}
+
 TEST_F(PlayerTest, ThePlayerPublishesItsPositionEveryFrame) {
     Player p(1, kCharacterGirl);
     Step(p, kNone, 3);

@@ -20,6 +20,9 @@ const GuideDef kGuideDefs[3] = {
 };
 
 Guide::Guide(int character) : Charactor(DataPath(RowOf(character).motionFile), kActorGuide), def(&RowOf(character)), style(def->row) {
+    // ChaseObj::Setup keeps the duration to itself; the two chasers need it
+    // too, or the Boy's marker snaps to its target instead of gliding.
+    chase.SetDuration(def->chaseDuration);
     chase.Setup(0.0f, 0.0f, 0.0f, 0.0f, def->chaseDuration);
     chase.SetType(UT::kEaseOutCubic);
     SetMotion(kGuideMotion, true);
