@@ -39,6 +39,17 @@ TEST(SimEndToEnd, TheSameInputGivesTheSameStateLines) {
     EXPECT_EQ(a, ReadFile(dir.File("b.jsonl")));
 }
 
+TEST(SimEndToEnd, InvincibleRunsNeverMiss) {
+    TempDir dir;
+    std::string common = kSim + " --data " + kData + " --frames 900 --random-input 5 --enemies 4,12,20,29 --save " +
+                         dir.File("s.bin");
+    ASSERT_EQ(RunCommand(common + " --state " + dir.File("hit.jsonl")), 0);
+    ASSERT_EQ(RunCommand(common + " --invincible --state " + dir.File("safe.jsonl")), 0);
+    // The same bullets and bodies reach the player: only the switch makes the difference.
+    EXPECT_NE(ReadFile(dir.File("hit.jsonl")).find("\"missed\":[true"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir.File("safe.jsonl")).find("\"missed\":[true"), std::string::npos);
+}
+
 TEST(SimEndToEnd, BadArgumentsAndInputsExitWithStatus2) {
     TempDir dir;
     WriteFile(dir.File("bad.txt"), "5 right\nten left\n");

@@ -455,8 +455,15 @@ void Player::Respawn() {
     ignoreField = false;
 }
 
+namespace {
+bool neverMiss = false;
+}  // namespace
+
+void SetPlayersNeverMiss(bool on) { neverMiss = on; }
+bool PlayersNeverMiss() { return neverMiss; }
+
 void Player::OnHit(const HitInfo& info) {
-    if (invincibleTimer == 0 && info.hurtsPlayer && CurrentMotionId() != kMissMotion) {
+    if (!neverMiss && invincibleTimer == 0 && info.hurtsPlayer && CurrentMotionId() != kMissMotion) {
         RequestSe(kSeMiss);
         SetMotion(kMissMotion, false);
         missTimer = kMissFrames;

@@ -11,6 +11,11 @@
 // jumps, aims, fires up to three shots, carries its aim guide, lands on the
 // ground and on platforms, misses when something harmful touches it and comes
 // back while it has lives. The scene that made it updates and draws it.
+// Debug (permoka-sim --invincible): no player ever misses, so scripted and
+// random runs can travel through every area.
+void SetPlayersNeverMiss(bool on);
+bool PlayersNeverMiss();
+
 class Player : public Charactor {
 public:
     static constexpr int kShotSlots = 3;

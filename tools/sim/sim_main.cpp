@@ -267,6 +267,7 @@ int main(int argc, char** argv) {
     }
     Keyboard::SetScripted(driver.keys);
     Pads::SetScripted(true, 0, 0);
+    SetPlayersNeverMiss(options.invincible);
     if (options.debug) State().mainProcType = kProcDebugMenu;
     if (!options.enemies.empty()) State().mainProcType = kProcViewer;
     if (options.startArea >= 0) {
