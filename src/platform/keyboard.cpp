@@ -8,6 +8,7 @@ namespace Keyboard {
 namespace {
 
 const uint8_t* scripted = nullptr;
+uint8_t tapped[256] = {};
 
 struct Mapping {
     SDL_Scancode scancode;
@@ -59,6 +60,11 @@ constexpr Mapping kMappings[] = {
 
 void SetScripted(const uint8_t* keys) { scripted = keys; }
 
+void NoteKeyDown(int scancode) {
+    int key = KeyNumberOfScancode(scancode);
+    if (key > 0 && key < 256) tapped[key] = 1;
+}
+
 int KeyNumberOfScancode(int scancode) {
     for (const Mapping& m : kMappings)
         if (m.scancode == scancode) return m.key;
@@ -76,6 +82,8 @@ void Read(uint8_t out[256]) {
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const Mapping& m : kMappings)
         if (m.scancode < count && state[m.scancode]) out[m.key] = 1;
+    for (int k = 0; k < 256; ++k) out[k] |= tapped[k];
+    std::memset(tapped, 0, sizeof tapped);
 }
 
 }  // namespace Keyboard

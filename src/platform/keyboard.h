@@ -20,6 +20,10 @@ void Read(uint8_t out[256]);
 // instead of looking at the real keyboard. nullptr returns to the real one.
 void SetScripted(const uint8_t* keys);
 
+// A key that went down since the last Read counts as down in the next Read even
+// if it came up again in between, so a tap shorter than a frame is not lost.
+void NoteKeyDown(int scancode);
+
 // The key number of an SDL scancode, 0 for a key without one.
 int KeyNumberOfScancode(int scancode);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/keyboard.h"
 #include "platform/pads.h"
 #include "platform/png_writer.h"
 
@@ -305,6 +306,7 @@ bool PumpEvents() {
             case SDL_QUIT: running = false; break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) ToggleFullScreen();
+                Keyboard::NoteKeyDown(event.key.keysym.scancode);
                 break;
             case SDL_CONTROLLERDEVICEADDED: Pads::DeviceAdded(event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: Pads::DeviceRemoved(event.cdevice.which); break;
