@@ -10,11 +10,13 @@
 #include "actor/draw_object.h"
 #include "actor/hit_test.h"
 #include "actor_motion_fixture.h"
+#include "inert_actor.h"
 #include "platform/data_paths.h"
 #include "platform/draw_queue.h"
 #include "platform/error_report.h"
 #include "platform/image_registry.h"
 #include "platform/video.h"
+#include "video_support.h"
 
 namespace {
 
@@ -200,9 +202,7 @@ class CharactorPictures : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        Video::Options options;
-        options.headless = true;
-        if (!Video::IsOpen() && !Video::Open(options, error)) GTEST_SKIP() << error;
+        if (!OpenHeadlessVideo(error)) GTEST_SKIP() << error;
         dir = std::filesystem::temp_directory_path() / ("permoka_actor_pictures_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir / "img");
         std::filesystem::create_directories(dir / "bin");
@@ -221,17 +221,10 @@ protected:
     std::filesystem::path dir;
 };
 
-class FileActor : public Charactor {
+class FileActor : public InertActor {
 public:
-    FileActor(const std::string& path) : Charactor(path, kActorEffect) {}
-    FileActor(const FileActor& prototype, int kind) : Charactor(prototype, kind) {}
-    void OnHit(const HitInfo&) override {}
-    int HitRadius() const override { return 0; }
-    float SpeedSquared() const override { return 0.0f; }
-    int HitWeight() const override { return 0; }
-    int HitDamage() const override { return 0; }
-    int HitOwner() const override { return 0; }
-    int ChainLevel() const override { return 0; }
+    FileActor(const std::string& path) : InertActor(path, kActorEffect) {}
+    FileActor(const FileActor& prototype, int kind) : InertActor(prototype, kind) {}
 };
 
 TEST_F(CharactorPictures, FramesShowTheirRectangleAndOneOutsideItsImageShowsNothing) {

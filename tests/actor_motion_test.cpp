@@ -8,6 +8,7 @@
 #include "actor/motion_attr.h"
 #include "actor/motion_set.h"
 #include "actor_motion_fixture.h"
+#include "inert_actor.h"
 #include "platform/error_report.h"
 
 namespace {
@@ -149,16 +150,9 @@ TEST(MotionPlayback, UninitialisedMotionReportsAndShowsNothing) {
 }
 
 // A player-kind actor over a file with the motions the priority cases need.
-class Mover : public Charactor {
+class Mover : public InertActor {
 public:
-    explicit Mover(const std::string& path, int kind = kActorPlayer) : Charactor(path, kind) {}
-    void OnHit(const HitInfo&) override {}
-    int HitRadius() const override { return 0; }
-    float SpeedSquared() const override { return 0.0f; }
-    int HitWeight() const override { return 0; }
-    int HitDamage() const override { return 0; }
-    int HitOwner() const override { return 0; }
-    int ChainLevel() const override { return 0; }
+    explicit Mover(const std::string& path, int kind = kActorPlayer) : InertActor(path, kind) {}
 };
 
 std::string PlayerFile() {

@@ -5,6 +5,7 @@
 
 #include "actor/actor_pool.h"
 #include "actor/charactor.h"
+#include "inert_actor.h"
 #include "platform/error_report.h"
 
 namespace {
@@ -15,26 +16,19 @@ int prototypesAlive = 0;
 bool copyOutlivedItsPrototype = false;
 
 // A pooled actor that logs its passes; its behaviour is set at spawn.
-class Dot : public Charactor, public PoolLinks<Dot> {
+class Dot : public InertActor, public PoolLinks<Dot> {
 public:
-    explicit Dot(int kindNumber) : Charactor("/nonexistent/permoka/dot.bin", kActorEffect), type(kindNumber) {
+    explicit Dot(int kindNumber) : InertActor("/nonexistent/permoka/dot.bin", kActorEffect), type(kindNumber) {
         ++prototypesAlive;
         prototype = true;
     }
     Dot(const Dot& from, int kindNumber, std::string tag, int lifetime = 1000)
-        : Charactor(from, kActorEffect), type(kindNumber), name(std::move(tag)), life(lifetime) {}
+        : InertActor(from, kActorEffect), type(kindNumber), name(std::move(tag)), life(lifetime) {}
     ~Dot() override {
         if (prototype) --prototypesAlive;
         else if (prototypesAlive == 0) copyOutlivedItsPrototype = true;
     }
 
-    void OnHit(const HitInfo&) override {}
-    int HitRadius() const override { return 0; }
-    float SpeedSquared() const override { return 0.0f; }
-    int HitWeight() const override { return 0; }
-    int HitDamage() const override { return 0; }
-    int HitOwner() const override { return 0; }
-    int ChainLevel() const override { return 0; }
     void Update() override;
     void Draw() override { draws.push_back(name); }
 

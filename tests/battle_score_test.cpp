@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "player/character_def.h"
+#include "video_support.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(LifeTest, StartsWithThreeLivesAtTheirCorners) {
 TEST(LifeTest, IconsQueuedPerLives) {
     SetDataDir(PERMOKA_DATA_DIR);
     std::string error;
-    if (!Video::IsOpen() && !Video::Open(Video::Options{true, false, ""}, error)) GTEST_SKIP() << error;
+    if (!OpenHeadlessVideo(error)) GTEST_SKIP() << error;
     Life& one = LifeOf(0);
     Life& two = LifeOf(1);
     one.Reset(0);

@@ -15,6 +15,7 @@
 #include "frame/proc.h"
 #include "platform/data_paths.h"
 #include "platform/video.h"
+#include "video_support.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ struct Scenario {
 class EnemyBehaviourTest : public ::testing::TestWithParam<Scenario> {
 protected:
     static void SetUpTestSuite() {
-        SetDataDir(PERMOKA_DATA_DIR);
-        std::string error;
-        if (!Video::IsOpen()) Video::Open(Video::Options{true, false, ""}, error);
+        UseGeneratedData();
         CreateBulletProc();
     }
     static void TearDownTestSuite() { DeleteBulletProc(); }

@@ -14,6 +14,7 @@
 #include "platform/data_paths.h"
 #include "platform/error_report.h"
 #include "platform/sound.h"
+#include "pool_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -38,25 +39,8 @@ public:
     HitInfo seen;
 };
 
-// Both enemy-side pools in the game's order, on motion-less data so sizes stay 0.
-class BulletTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetDataDir(dir.MakeDataDir());
-        State().loop = 0;
-        CreateBurstProc();
-        CreateBulletProc();
-        ClearSeRequests();
-    }
-    void TearDown() override {
-        State().loop = 0;
-        DeleteBulletProc();
-        DeleteBurstProc();
-    }
-    static void Frame() { UpdateAllProcs(); }
-
-    TempDir dir;
-};
+// Both enemy-side pools, as the fixture sets them up.
+class BulletTest : public EnemyPoolTest {};
 
 struct FlightCase {
     int loop;

@@ -15,6 +15,7 @@
 #include "platform/data_paths.h"
 #include "platform/error_report.h"
 #include "platform/sound.h"
+#include "pool_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -40,29 +41,17 @@ public:
 
 // The effect pool is left out on purpose: asking it for an effect then shows
 // up as its "missing" report, which is how these tests see the strike's effect.
-class BurstTest : public ::testing::Test {
+class BurstTest : public EnemyPoolTest {
 protected:
-    void SetUp() override {
-        SetDataDir(dir.MakeDataDir());
-        State().loop = 0;
-        CreateBurstProc();
-        CreateBulletProc();
-        ClearSeRequests();
-    }
     void TearDown() override {
-        State().loop = 0;
         State().playerPosition[0] = State().playerPosition[1] = Vec2();
-        DeleteBulletProc();
-        DeleteBurstProc();
+        EnemyPoolTest::TearDown();
     }
-    static void Frame() { UpdateAllProcs(); }
     static void ClearPools() {
         RemoveAllBursts();
         RemoveAllBullets();
         Frame();
     }
-
-    TempDir dir;
 };
 
 // Runs step and tells whether it asked for an effect.

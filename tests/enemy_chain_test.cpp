@@ -19,6 +19,7 @@
 #include "player/effect_proc.h"
 #include "player/item.h"
 #include "player/item_proc.h"
+#include "video_support.h"
 
 namespace {
 
@@ -45,11 +46,7 @@ public:
 
 class ChainTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        SetDataDir(PERMOKA_DATA_DIR);
-        std::string error;
-        if (!Video::IsOpen()) Video::Open(Video::Options{true, false, ""}, error);
-    }
+    static void SetUpTestSuite() { UseGeneratedData(); }
     void SetUp() override {
         if (!Video::IsOpen()) GTEST_SKIP() << "no video";
         CreateEffectProc();

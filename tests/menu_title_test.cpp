@@ -21,6 +21,7 @@
 #include "player/character_def.h"
 #include "player/effect_proc.h"
 #include "test_support.h"
+#include "video_support.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ TEST(TitleRules, KeyRowsShowButtonNumbersAndMinusFourForNone) {
 // its hands and arrows. One Frame is one main-loop pass.
 class TitleTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        SetDataDir(PERMOKA_DATA_DIR);
-        std::string error;
-        if (!Video::IsOpen()) Video::Open(Video::Options{true, false, ""}, error);
-    }
+    static void SetUpTestSuite() { UseGeneratedData(); }
     void SetUp() override {
         ClearProcTable();
         ResetAllInput();

@@ -16,17 +16,14 @@
 #include "platform/video.h"
 #include "player/bgobj_proc.h"
 #include "player/effect_proc.h"
+#include "video_support.h"
 
 namespace {
 
 // The effect and background pools over the generated data, fresh for each test.
 class PoolsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        SetDataDir(PERMOKA_DATA_DIR);
-        std::string error;
-        if (!Video::IsOpen()) Video::Open(Video::Options{true, false, ""}, error);
-    }
+    static void SetUpTestSuite() { UseGeneratedData(); }
     void SetUp() override {
         SeedRandom(0);
         State().scrollVelocity = Vec2();

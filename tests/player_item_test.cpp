@@ -12,16 +12,13 @@
 #include "platform/video.h"
 #include "player/effect_proc.h"
 #include "player/item_proc.h"
+#include "video_support.h"
 
 namespace {
 
 class ItemTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        SetDataDir(PERMOKA_DATA_DIR);
-        std::string error;
-        if (!Video::IsOpen()) Video::Open(Video::Options{true, false, ""}, error);
-    }
+    static void SetUpTestSuite() { UseGeneratedData(); }
     void SetUp() override {
         SeedRandom(0);
         State().verticalScale = 0.0f;

@@ -10,6 +10,7 @@
 #include "platform/player_input.h"
 #include "platform/video.h"
 #include "player/player.h"
+#include "video_support.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        Video::Options options;
-        options.headless = true;
-        if (!Video::IsOpen() && !Video::Open(options, error)) GTEST_SKIP() << error;
+        if (!OpenHeadlessVideo(error)) GTEST_SKIP() << error;
         SetDataDir(PERMOKA_DATA_DIR);
         InitGameState();
         ResetAllInput();

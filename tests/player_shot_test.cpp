@@ -7,6 +7,7 @@
 #include "platform/data_paths.h"
 #include "platform/video.h"
 #include "player/shot.h"
+#include "video_support.h"
 
 namespace {
 
@@ -14,9 +15,7 @@ class ShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        Video::Options options;
-        options.headless = true;
-        if (!Video::IsOpen() && !Video::Open(options, error)) GTEST_SKIP() << error;
+        if (!OpenHeadlessVideo(error)) GTEST_SKIP() << error;
         SetDataDir(PERMOKA_DATA_DIR);
         InitGameState();
     }

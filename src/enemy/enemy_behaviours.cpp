@@ -83,6 +83,67 @@ void Accelerate(Enemy& e) {
     e.Move(e.vel);
 }
 
+// Goes on to the next state, its motion played from the start.
+void Enter(Enemy& e, int nextState, int motion) {
+    e.SetState(nextState);
+    e.SetMotion(motion, true);
+}
+
+// The timed steps: once the state has run its frames, the next one begins.
+void After(Enemy& e, int frames, int nextState, int motion) {
+    if (e.timer >= frames) Enter(e, nextState, motion);
+}
+
+// The usual first frame: off at vel, the picture turned to its facing.
+void SetOff(Enemy& e, Vec2 vel) {
+    e.vel = vel;
+    MirrorIfLeft(e);
+    e.SetState(1);
+}
+
+// The Chu jumpers come in falling, drifting at half speed towards their facing.
+void DropIn(Enemy& e) {
+    const EnemyDef& def = *e.Def();
+    MirrorIfLeft(e);
+    e.vel = Vec2(e.D() * 0.5f * def.speed, def.speed);
+    e.accel.y = def.accel;
+    e.SetState(1);
+}
+
+// State 1 without a timer reset: it keeps counting from the spawn.
+void SetOffCounting(Enemy& e) {
+    MirrorIfLeft(e);
+    e.state = 1;
+}
+
+// A velocity at radians above the level, towards its facing.
+Vec2 Heading(const Enemy& e, float radians, float speed) {
+    return Vec2(e.D() * std::cos(radians), -std::sin(radians)) * speed;
+}
+
+// Homes in on the target; true once it has chased 90 frames and is near.
+bool ChasedClose(Enemy& e, float nearX) {
+    e.vel = UnitTowards(e) * e.Def()->speed;
+    Vec2 r = TargetOf(e) - e.Position();
+    return e.timer >= 90 && std::fabs(r.y) <= 80.0f && std::fabs(r.x) <= nearX;
+}
+
+// Walkers stay on the field bottom and on platforms; true when either caught next.
+bool KeepOnGround(const Enemy& e, Vec2& next) {
+    bool landed = false;
+    Vec2 push;
+    if (MeetsBottom(e, next, push)) {
+        next.y += push.y;
+        landed = true;
+    }
+    float y;
+    if (Lands(e, next, y)) {
+        next.y = y;
+        landed = true;
+    }
+    return landed;
+}
+
 }  // namespace
 
 void BehaveSpinnerN(Enemy& e) {
@@ -102,8 +163,7 @@ void BehavePodN(Enemy& e) {
             e.accel.y = 0.0f;
             e.vel.y = 0.0f;
             e.Move(Vec2(0.0f, push.y));
-            e.SetState(1);
-            e.SetMotion(kAction, true);
+            Enter(e, 1, kAction);
         }
     }
     e.vel += e.accel;
@@ -113,15 +173,11 @@ void BehavePodN(Enemy& e) {
 
 void BehaveEscaperN(Enemy& e) {
     if (e.state == 0) {
-        MirrorIfLeft(e);
-        e.state = 1;  // keeps counting from the spawn
+        SetOffCounting(e);
     } else if (e.state == 1) {
-        e.vel = UnitTowards(e) * e.Def()->speed;
-        Vec2 r = TargetOf(e) - e.Position();
-        if (e.timer >= 90 && std::fabs(r.y) <= 80.0f && std::fabs(r.x) <= 200.0f) {
+        if (ChasedClose(e, 200.0f)) {
             e.vel *= -0.33f;  // backs away
-            e.SetState(2);
-            e.SetMotion(kAction, true);
+            Enter(e, 2, kAction);
             if (State().loop > 0) FireAimed(e);
         }
     }
@@ -191,8 +247,7 @@ void BehaveHoverN(Enemy& e) {
             MirrorIfLeft(e);
             if (e.Position().x < 680.0f) {
                 e.vel = Vec2(0.0f, speed);
-                e.SetState(1);
-                e.SetMotion(kAction, true);
+                Enter(e, 1, kAction);
             }
             break;
         case 1:
@@ -204,8 +259,7 @@ void BehaveHoverN(Enemy& e) {
         case 2:
             if (e.timer >= 45) {
                 e.vel = UnitTowards(e) * (speed * (1.0f + 0.1f * float(State().loop)));
-                e.SetState(3);
-                e.SetMotion(kNormal, true);
+                Enter(e, 3, kNormal);
             }
             break;
     }
@@ -216,23 +270,16 @@ void BehaveCarN(Enemy& e) {
     Vec2 next = e.Position() + e.vel;
     if (e.state == 0) {
         float speed = e.Def()->speed;
-        e.vel = Vec2(e.D() * speed, speed);
-        MirrorIfLeft(e);
-        e.SetState(1);
+        SetOff(e, Vec2(e.D() * speed, speed));
     } else if (e.state == 1) {
-        Vec2 push;
-        if (MeetsBottom(e, next, push)) next.y += push.y;
-        float y;
-        if (Lands(e, next, y)) next.y = y;
+        KeepOnGround(e, next);
     }
     e.MoveTo(next);
 }
 
 void BehaveFallN(Enemy& e) {
     if (e.state == 0) {
-        e.vel = Vec2(e.D() * e.Def()->speed, 0.0f);
-        MirrorIfLeft(e);
-        e.SetState(1);
+        SetOff(e, Vec2(e.D() * e.Def()->speed, 0.0f));
         e.timer = Rand(180);  // a random phase for its dropping
     } else if (e.state == 1) {
         int period = std::clamp(180 - State().loop, 60, 180);
@@ -244,9 +291,7 @@ void BehaveFallN(Enemy& e) {
 void BehaveMeteoN(Enemy& e) {
     if (e.state == 0) {
         float a = 9.0f * kDegree;
-        e.vel = Vec2(e.D() * std::cos(a), -std::sin(a)) * e.Def()->speed;
-        MirrorIfLeft(e);
-        e.SetState(1);
+        SetOff(e, Heading(e, a, e.Def()->speed));
     }
     e.Move(e.vel);
 }
@@ -255,23 +300,16 @@ void BehaveMeteoFN(Enemy& e) {
     BehaveMeteoN(e);
     switch (e.state) {
         case 1:
-            if (e.timer >= 90) {
-                e.SetState(2);
-                e.SetMotion(kAction, true);
-            }
+            After(e, 90, 2, kAction);
             break;
         case 2:
             if (e.timer >= 30) {
                 FireAimed(e);
-                e.SetState(3);
-                e.SetMotion(kAction2, true);
+                Enter(e, 3, kAction2);
             }
             break;
         case 3:
-            if (e.timer >= 120) {
-                e.SetState(1);
-                e.SetMotion(kNormal, true);
-            }
+            After(e, 120, 1, kNormal);
             break;
     }
 }
@@ -280,16 +318,13 @@ void BehaveMeteoFN(Enemy& e) {
 void BehaveVert(Enemy& e, float dive) {
     float speed = e.Def()->speed;
     if (e.state == 0) {
-        e.vel = Vec2(e.D() * speed * 0.5f, 0.0f);
-        MirrorIfLeft(e);
-        e.SetState(1);
+        SetOff(e, Vec2(e.D() * speed * 0.5f, 0.0f));
     } else if (e.state == 1) {
         float x = e.Position().x, px = TargetOf(e).x;
         bool reached = e.facing == Enemy::kFacingLeft ? x <= px : x >= px;
         if (reached) {
             e.vel = Vec2(0.0f, dive * speed);
-            e.SetState(2);
-            e.SetMotion(kAction, true);
+            Enter(e, 2, kAction);
         }
     }
     e.Move(e.vel);
@@ -309,7 +344,7 @@ void BehaveFlowerN(Enemy& e) {
         case 1:
             if (e.timer >= 40) {
                 float a = (low ? 27.0f : 333.0f) * kDegree;
-                e.vel = Vec2(e.D() * std::cos(a), -std::sin(a)) * speed;
+                e.vel = Heading(e, a, speed);
                 e.SetState(2);
             }
             break;
@@ -337,16 +372,13 @@ void BehaveMushN(Enemy& e) {
     Vec2 push;
     switch (e.state) {
         case 0:
-            e.vel = Vec2(e.D() * speed, 0.0f);
-            MirrorIfLeft(e);
-            e.SetState(1);
+            SetOff(e, Vec2(e.D() * speed, 0.0f));
             break;
         case 1:
             if (e.timer >= 45) {
                 e.vel.y = -3.0f * speed;
                 e.accel.y = 0.2f * speed;
-                e.SetState(2);
-                e.SetMotion(kAction, true);
+                Enter(e, 2, kAction);
             }
             break;
         case 2:
@@ -361,8 +393,7 @@ void BehaveMushN(Enemy& e) {
                 next.y += push.y;
                 e.accel.y = 0.0f;
                 e.vel.y = 0.0f;
-                e.SetState(1);
-                e.SetMotion(kNormal, true);
+                Enter(e, 1, kNormal);
             }
             break;
     }
@@ -385,7 +416,7 @@ void BehaveWindN(Enemy& e) {
             break;
         case 2: {
             float a = float(e.timer) * 8.0f * kDegree;
-            e.vel = Vec2(e.D() * std::cos(a), -std::sin(a)) * speed;  // a loop
+            e.vel = Heading(e, a, speed);  // a loop
             if (e.timer == 45) {
                 e.vel = Direction(AngleOf(TargetOf(e) - e.Position())) * speed;
                 e.SetState(3);
@@ -402,7 +433,7 @@ void BehaveCottonN(Enemy& e) {
         case 0: {
             MirrorIfLeft(e);
             float a = (float(Rand(8)) * 0.025f + 0.2f) * kPi;
-            e.vel = Vec2(e.D() * std::cos(a), -std::sin(a)) * e.Def()->speed;
+            e.vel = Heading(e, a, e.Def()->speed);
             e.SetState(1);
             break;
         }
@@ -428,7 +459,7 @@ void BehaveBombBirdN(Enemy& e) {
         case 0: {
             MirrorIfLeft(e);
             float a = 18.0f * kDegree;
-            e.vel = Vec2(e.D() * std::cos(a), -std::sin(a)) * speed;
+            e.vel = Heading(e, a, speed);
             e.SetState(1);
             break;
         }
@@ -436,8 +467,7 @@ void BehaveBombBirdN(Enemy& e) {
             if (e.hp == 1 || e.Position().x <= TargetOf(e).x + 150.0f) {
                 RequestSe(kSeBombirdFall);
                 e.accel.y = speed * 0.025f;
-                e.SetState(2);
-                e.SetMotion(kAction, true);
+                Enter(e, 2, kAction);
             }
             break;
         case 2:
@@ -449,9 +479,7 @@ void BehaveBombBirdN(Enemy& e) {
 
 void BehavePotN(Enemy& e) {
     if (e.state == 0) {
-        e.vel = Vec2(e.D() * e.Def()->speed, 0.0f);
-        MirrorIfLeft(e);
-        e.SetState(1);
+        SetOff(e, Vec2(e.D() * e.Def()->speed, 0.0f));
     } else if (e.state == 1 || e.state == 2) {
         // Damaged, it keeps restarting its action: only the first frame shows.
         if (e.state == 1 && e.hp <= 2) e.SetMotion(kAction, true);
@@ -491,17 +519,7 @@ void BehaveCrabN(Enemy& e) {
         e.vel = Vec2(e.D() * speed, speed);
         e.SetState(1);
     } else if (e.state == 1 || e.state == 2) {
-        Vec2 push;
-        bool landed = false;
-        if (MeetsBottom(e, next, push)) {
-            next.y += push.y;
-            landed = true;
-        }
-        float y;
-        if (Lands(e, next, y)) {
-            next.y = y;
-            landed = true;
-        }
+        bool landed = KeepOnGround(e, next);
         if (e.state == 2 && landed && e.vel.x >= 0.0f) {
             e.accel.y = 0.1f;
             e.vel = Vec2(e.D() * 2.0f * speed, speed);
@@ -509,8 +527,7 @@ void BehaveCrabN(Enemy& e) {
         if (e.state == 1 && e.hp == 1) {
             e.vel = Vec2(-2.0f * e.D() * speed, -3.0f * speed);  // the angry backward jump
             e.accel.y = 0.2f * speed;
-            e.SetState(2);
-            e.SetMotion(kAction, true);
+            Enter(e, 2, kAction);
             Splash(e);
         }
     }
@@ -522,7 +539,7 @@ void BehaveHitode(Enemy& e) {
     if (e.state == 0) {
         MirrorIfLeft(e);
         float a = (e.Position().y > kHalfHeight ? 315.0f : 45.0f) * kDegree;
-        e.vel = Vec2(e.D() * std::cos(a), -std::sin(a)) * e.Def()->speed;
+        e.vel = Heading(e, a, e.Def()->speed);
         e.SetState(1);
     } else if (e.state == 1) {
         Vec2 push;
@@ -554,8 +571,7 @@ void BehaveFish(Enemy& e) {
 void BehaveMine(Enemy& e) {
     const EnemyDef& def = *e.Def();
     if (e.state == 0) {
-        MirrorIfLeft(e);
-        e.state = 1;  // keeps counting from the spawn
+        SetOffCounting(e);
         e.vel = Vec2(e.D() * def.speed, 0.0f);
     } else if (e.state == 1 || e.state == 2) {
         Vec2 p = TargetOf(e);
@@ -563,8 +579,7 @@ void BehaveMine(Enemy& e) {
         // At exactly 2 hit points this repeats every frame and holds the fuse.
         if ((e.state == 1 && std::fabs(p.x - e.Position().x) < 100.0f) || e.hp == 2) {
             if (e.state == 1) RequestSe(kSeMineBurst);
-            e.SetState(2);
-            e.SetMotion(kAction, true);
+            Enter(e, 2, kAction);
         }
         if (e.state == 2 && e.timer >= 45) {
             e.DieNow();
@@ -577,22 +592,15 @@ void BehaveMine(Enemy& e) {
 void BehaveVolcano(Enemy& e) {
     switch (e.state) {
         case 0:
-            MirrorIfLeft(e);
-            e.state = 1;  // keeps counting from the spawn
+            SetOffCounting(e);
             e.vel = Vec2(e.D() * e.Def()->speed, 0.0f);
             break;
         case 1:
-            if (e.timer >= 90) {
-                e.SetState(2);
-                e.SetMotion(kAction, true);
-            }
+            After(e, 90, 2, kAction);
             break;
         case 2:
             if (e.timer % 30 == 1) SpawnBullet(kBulletKind, e.Position(), (float(Rand(50)) * 0.01f + 0.33f) * kPi);
-            if (e.timer >= 119) {
-                e.SetState(3);
-                e.SetMotion(kNormal, true);
-            }
+            After(e, 119, 3, kNormal);
             break;
     }
     e.Move(e.vel);
@@ -688,8 +696,7 @@ void BehaveFrog(Enemy& e) {
         if (settled) {
             e.vel = Vec2();
             e.accel.y = 0.0f;
-            e.SetState(2);
-            e.SetMotion(kNormal, true);
+            Enter(e, 2, kNormal);
         }
     } else if (e.state == 2 && e.timer >= 60) {
         e.SetMotion(kAction, true);
@@ -725,16 +732,14 @@ void BehaveSurpriChu(Enemy& e) {
     Vec2 push;
     switch (e.state) {
         case 0:
-            e.SetState(1);
-            e.SetMotion(kEmerging, true);
+            Enter(e, 1, kEmerging);
             e.touchable = false;
             RequestSe(kSeSurpriBegin);
             break;
         case 1:
             if (e.timer >= 100) {
                 e.accel.y = def.accel;
-                e.SetState(2);
-                e.SetMotion(kAction, true);
+                Enter(e, 2, kAction);
                 e.touchable = true;
                 if (State().loop > 0) FireAimed(e);
             }
@@ -745,8 +750,7 @@ void BehaveSurpriChu(Enemy& e) {
                 MirrorIfLeft(e);
                 e.accel.y = 0.0f;
                 e.vel = Vec2(e.D() * def.speed, 0.0f);
-                e.SetState(3);
-                e.SetMotion(kNormal, true);
+                Enter(e, 3, kNormal);
             }
             break;
     }
@@ -755,12 +759,9 @@ void BehaveSurpriChu(Enemy& e) {
 
 void BehaveEscapeChu(Enemy& e) {
     if (e.state == 0) {
-        MirrorIfLeft(e);
-        e.state = 1;  // keeps counting from the spawn
+        SetOffCounting(e);
     } else if (e.state == 1) {
-        e.vel = UnitTowards(e) * e.Def()->speed;
-        Vec2 r = TargetOf(e) - e.Position();
-        if (e.timer >= 90 && std::fabs(r.y) <= 80.0f && std::fabs(r.x) <= 300.0f) e.SetState(2);
+        if (ChasedClose(e, 300.0f)) e.SetState(2);
     }
     e.Move(e.vel);
 }
@@ -770,22 +771,15 @@ void BehaveJumpChu(Enemy& e) {
     e.vel += e.accel;
     Vec2 next = e.Position() + e.vel;
     if (e.state == 0) {
-        MirrorIfLeft(e);
-        e.vel = Vec2(e.D() * 0.5f * def.speed, def.speed);
-        e.accel.y = def.accel;
-        e.SetState(1);
+        DropIn(e);
     } else if (e.state == 1) {
-        Vec2 push;
-        if (MeetsBottom(e, next, push)) next.y += push.y;
-        float y;
-        if (Lands(e, next, y)) next.y = y;
+        KeepOnGround(e, next);
         if (e.hp == 1) {
             // A ballistic leap that arrives at the target's spot after 50 frames.
             Vec2 r = TargetOf(e) - e.Position();
             if (r.x < 0.0f) e.SetFlip(true);
             e.vel = Vec2(r.x / 50.0f, (r.y - 0.5f * def.accel * 50.0f * 50.0f) / 50.0f);
-            e.SetState(2);
-            e.SetMotion(kAction, true);
+            Enter(e, 2, kAction);
             if (State().loop > 0) SpawnBullet(kBulletKind, e.Position(), RadiansOf(r));
         }
     }
@@ -797,18 +791,14 @@ void BehaveRollChuM(Enemy& e) {
     e.vel += e.accel;
     Vec2 next = e.Position() + e.vel;
     if (e.state == 0) {
-        MirrorIfLeft(e);
-        e.vel = Vec2(e.D() * 0.5f * def.speed, def.speed);
-        e.accel.y = def.accel;
-        e.SetState(1);
+        DropIn(e);
         e.MoveTo(next);
         return;
     }
     if (e.state == 1 && e.hp == 1) {
         // Jumps away from the target.
         e.vel = Vec2(def.speed * (TargetOf(e).x < e.Position().x ? 1.0f : -1.0f), -2.0f * def.speed);
-        e.SetState(2);
-        e.SetMotion(kAction, true);
+        Enter(e, 2, kAction);
         if (State().loop > 0) FireAimed(e);
     }
     auto bounce = [&] { e.vel.y = std::max(-std::fabs(e.vel.y), -2.0f * def.speed); };
@@ -847,8 +837,7 @@ void BehaveScytheChu(Enemy& e) {
         if (std::fabs(TargetOf(e).y - e.Position().y) <= 20.0f) {
             e.vel = Vec2();
             e.accel.x = e.D() * def.accel;  // the dash
-            e.SetState(2);
-            e.SetMotion(kAction, true);
+            Enter(e, 2, kAction);
         }
     }
     Accelerate(e);
@@ -905,14 +894,10 @@ void BehavePenguin(Enemy& e) {
             next.y = kBelow;
             e.touchable = false;
             MirrorIfLeft(e);
-            e.SetState(1);
-            e.SetMotion(kEmerging, true);
+            Enter(e, 1, kEmerging);
             break;
         case 1:
-            if (e.timer >= 60) {
-                e.SetState(2);
-                e.SetMotion(kAction, true);
-            }
+            After(e, 60, 2, kAction);
             break;
         case 2: {
             // Rises from below to its spawn height, easing out.
@@ -959,8 +944,7 @@ void BehaveYeti(Enemy& e) {
         case 0:
             e.vel = Vec2();
             e.accel.y = def.accel;
-            e.SetState(1);
-            e.SetMotion(kAction, true);
+            Enter(e, 1, kAction);
             break;
         case 1: {
             float y;
@@ -968,8 +952,7 @@ void BehaveYeti(Enemy& e) {
                 next.y = y;
                 e.vel = Vec2();
                 e.accel.y = 0.0f;
-                e.SetState(2);
-                e.SetMotion(kNormal, true);
+                Enter(e, 2, kNormal);
             }
             break;
         }
@@ -982,8 +965,7 @@ void BehaveYeti(Enemy& e) {
             }
             if (e.timer >= 400) {
                 e.accel.y = -def.accel;  // floats away upwards
-                e.SetState(3);
-                e.SetMotion(kAction, true);
+                Enter(e, 3, kAction);
             }
             break;
     }
@@ -1013,10 +995,7 @@ void BehaveIceTetran(Enemy& e) {
             e.SetState(1);
             break;
         case 1:
-            if (e.timer >= 45) {
-                e.SetState(2);
-                e.SetMotion(kAction, true);
-            }
+            After(e, 45, 2, kAction);
             break;
         case 2:
             if (e.timer >= 30) {
@@ -1030,8 +1009,7 @@ void BehaveIceTetran(Enemy& e) {
         case 3:
             if (e.timer >= 60) {
                 e.vel = Vec2(e.D() * speed, 0.0f);
-                e.SetState(1);
-                e.SetMotion(kNormal, true);
+                Enter(e, 1, kNormal);
             }
             break;
     }
@@ -1049,10 +1027,7 @@ void BehaveWindy(Enemy& e) {
             e.SetState(1);
             break;
         case 1:
-            if (e.timer >= 60) {
-                e.SetState(2);
-                e.SetMotion(kAction, true);
-            }
+            After(e, 60, 2, kAction);
             break;
         case 2:
             // Looks towards the middle; it keeps drifting the same way.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "actor/hit_test.h"
+#include "bench_support.h"
 #include "enemy/bullet.h"
 #include "enemy/bullet_proc.h"
 #include "enemy/burst.h"
@@ -30,28 +31,6 @@
 #include "player/player.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MicrosSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-struct Figures {
-    double mean = 0, p99 = 0, max = 0;
-};
-
-Figures Summarise(std::vector<double> samples) {
-    Figures f;
-    if (samples.empty()) return f;
-    std::sort(samples.begin(), samples.end());
-    double sum = 0;
-    for (double s : samples) sum += s;
-    f.mean = sum / double(samples.size());
-    f.p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-    f.max = samples.back();
-    return f;
-}
 
 int spawnCounter = 0;
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "enemy/bullet_proc.h"
 #include "enemy/burst_proc.h"
 #include "frame/actor_pools.h"
@@ -30,30 +31,6 @@
 #include "player/item_proc.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MicrosSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-struct Figures {
-    double mean = 0;
-    double p99 = 0;
-    double max = 0;
-};
-
-Figures Summarise(std::vector<double> samples) {
-    Figures f;
-    if (samples.empty()) return f;
-    std::sort(samples.begin(), samples.end());
-    double sum = 0;
-    for (double s : samples) sum += s;
-    f.mean = sum / double(samples.size());
-    f.p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-    f.max = samples.back();
-    return f;
-}
 
 // Tops every pool up to its limit with a mix of kinds that live a while.
 void FillPools() {
