@@ -10,7 +10,7 @@
 #include "actor/draw_object.h"
 #include "actor/hit_test.h"
 #include "actor_motion_fixture.h"
-#include "inert_actor.h"
+#include "actor/inert_actor.h"
 #include "platform/data_paths.h"
 #include "platform/draw_queue.h"
 #include "platform/error_report.h"

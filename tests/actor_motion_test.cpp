@@ -8,7 +8,7 @@
 #include "actor/motion_attr.h"
 #include "actor/motion_set.h"
 #include "actor_motion_fixture.h"
-#include "inert_actor.h"
+#include "actor/inert_actor.h"
 #include "platform/error_report.h"
 
 namespace {

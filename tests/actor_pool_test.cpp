@@ -5,7 +5,7 @@
 
 #include "actor/actor_pool.h"
 #include "actor/charactor.h"
-#include "inert_actor.h"
+#include "actor/inert_actor.h"
 #include "platform/error_report.h"
 
 namespace {

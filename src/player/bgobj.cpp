@@ -4,10 +4,10 @@
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
 
-BGObj::BGObj(int kind) : Charactor(DataPath(kBGObjDefs[kind].file), kActorBGObj), def(&kBGObjDefs[kind]), kindNumber(kind) {}
+BGObj::BGObj(int kind) : InertActor(DataPath(kBGObjDefs[kind].file), kActorBGObj), def(&kBGObjDefs[kind]), kindNumber(kind) {}
 
 BGObj::BGObj(const BGObj& prototype, int kind, Vec2 at)
-    : Charactor(prototype, kActorBGObj), def(prototype.def), kindNumber(prototype.kindNumber) {
+    : InertActor(prototype, kActorBGObj), def(prototype.def), kindNumber(prototype.kindNumber) {
     (void)kind;  // the prototype already knows its kind
     SetMotion(kindNumber, true);
     position = at;

@@ -1,23 +1,16 @@
 #pragma once
 #include "actor/actor_pool.h"
-#include "actor/charactor.h"
+#include "actor/inert_actor.h"
 #include "player/bgobj_def.h"
 
 // Scenery: moves by its own velocity and against the scroll. A strip wraps
 // round and is drawn repeated across the screen; anything else goes once it
 // has left the screen. Takes part in no hit.
-class BGObj : public Charactor, public PoolLinks<BGObj> {
+class BGObj : public InertActor, public PoolLinks<BGObj> {
 public:
     explicit BGObj(int kindNumber);  // the prototype of a kind
     BGObj(const BGObj& prototype, int kindNumber, Vec2 at);
 
-    void OnHit(const HitInfo&) override {}
-    int HitRadius() const override { return 0; }
-    float SpeedSquared() const override { return 0.0f; }
-    int HitWeight() const override { return 0; }
-    int HitDamage() const override { return 0; }
-    int HitOwner() const override { return 0; }
-    int ChainLevel() const override { return 0; }
     void Update() override;
     void Draw() override;
 

@@ -6,10 +6,10 @@
 #include "platform/data_paths.h"
 #include "platform/sound.h"
 
-Effect::Effect(int kind) : Charactor(DataPath(kEffectDefs[kind].file), kActorEffect), def(&kEffectDefs[kind]), kindNumber(kind) {}
+Effect::Effect(int kind) : InertActor(DataPath(kEffectDefs[kind].file), kActorEffect), def(&kEffectDefs[kind]), kindNumber(kind) {}
 
 Effect::Effect(const Effect& prototype, int kind, Vec2 from, float a, Vec2 to)
-    : Charactor(prototype, kActorEffect), def(prototype.def), kindNumber(prototype.kindNumber), start(from), target(to) {
+    : InertActor(prototype, kActorEffect), def(prototype.def), kindNumber(prototype.kindNumber), start(from), target(to) {
     (void)kind;  // the prototype already knows its kind
     SetMotion(def->motion, true);
     chase.SetType(UT::kEaseOutCubic);

@@ -1,25 +1,18 @@
 #pragma once
 #include "actor/actor_pool.h"
-#include "actor/charactor.h"
+#include "actor/inert_actor.h"
 #include "actor/ut/chase_obj.h"
 #include "player/effect_def.h"
 
 // A short-lived picture that eases from its start point to its second point
 // and goes: dust, sparks, trails, score labels. Takes part in no hit.
-class Effect : public Charactor, public PoolLinks<Effect> {
+class Effect : public InertActor, public PoolLinks<Effect> {
 public:
     // The prototype of a kind, from the kind's motion file.
     explicit Effect(int kindNumber);
     // A live effect from start to target, facing angle (or its travel when the kind faces).
     Effect(const Effect& prototype, int kindNumber, Vec2 start, float angle, Vec2 target);
 
-    void OnHit(const HitInfo&) override {}
-    int HitRadius() const override { return 0; }
-    float SpeedSquared() const override { return 0.0f; }
-    int HitWeight() const override { return 0; }
-    int HitDamage() const override { return 0; }
-    int HitOwner() const override { return 0; }
-    int ChainLevel() const override { return 0; }
     void Update() override;
 
     int KindNumber() const { return kindNumber; }

@@ -19,7 +19,7 @@ const GuideDef kGuideDefs[3] = {
     {2, 1, 0, "bin/Gid_Girl.bin"},
 };
 
-Guide::Guide(int character) : Charactor(DataPath(RowOf(character).motionFile), kActorGuide), def(&RowOf(character)), style(def->row) {
+Guide::Guide(int character) : InertActor(DataPath(RowOf(character).motionFile), kActorGuide), def(&RowOf(character)), style(def->row) {
     // ChaseObj::Setup keeps the duration to itself; the two chasers need it
     // too, or the Boy's marker snaps to its target instead of gliding.
     chase.SetDuration(def->chaseDuration);

@@ -1,5 +1,5 @@
 #pragma once
-#include "actor/charactor.h"
+#include "actor/inert_actor.h"
 #include "actor/ut/chase_obj.h"
 #include "platform/vec2.h"
 
@@ -16,7 +16,7 @@ extern const GuideDef kGuideDefs[3];
 // A player's aim marker: the Boy's marker glides around the player (style 0),
 // the Girl's dotted line shows where the shot goes and its first bounce
 // (style 1), Space shows nothing (style 2). It takes part in no hit.
-class Guide : public Charactor {
+class Guide : public InertActor {
 public:
     static constexpr int kMarker = 0;
     static constexpr int kDottedLine = 1;
@@ -24,13 +24,6 @@ public:
 
     explicit Guide(int character);
 
-    void OnHit(const HitInfo&) override {}
-    int HitRadius() const override { return 0; }
-    float SpeedSquared() const override { return 0.0f; }
-    int HitWeight() const override { return 0; }
-    int HitDamage() const override { return 0; }
-    int HitOwner() const override { return 0; }
-    int ChainLevel() const override { return 0; }
     void Update() override;
     void Draw() override;
 

@@ -1,5 +1,6 @@
 #pragma once
-// The stand-in the actor tests build on: it takes part in no hit.
+// An actor that takes part in no hit test: effects, background objects,
+// guides (and the tests' stand-ins). Every hit query answers 0.
 #include "actor/charactor.h"
 
 class InertActor : public Charactor {
