@@ -12,13 +12,20 @@ int sortedCount = 0;
 int blendAlpha = 255;
 int background[3] = {0, 0, 0};
 
-DrawRequest* NextRequest() {
+// The next entry, reset to the defaults and given what every request has; null when full.
+DrawRequest* NextRequest(int handle, int x, int y, int alpha, bool mirrored, int layer) {
     if (requestCount >= kDrawQueueSize) {
         ErrorReport(true, "Text登録数が限界");
         return nullptr;
     }
     DrawRequest* request = &requests[requestCount++];
     *request = DrawRequest{};
+    request->handle = handle;
+    request->x = static_cast<float>(x);
+    request->y = static_cast<float>(y);
+    request->alpha = alpha;
+    request->mirrored = mirrored;
+    request->layer = layer;
     return request;
 }
 
@@ -29,28 +36,15 @@ constexpr float kPi = 3.1415927f;
 void RequestDraw(int handle, int x, int y, int layer) { RequestDrawEx(handle, x, y, 255, false, layer); }
 
 void RequestDrawEx(int handle, int x, int y, int alpha, bool mirrored, int layer) {
-    DrawRequest* request = NextRequest();
-    if (!request) return;
-    request->handle = handle;
-    request->x = static_cast<float>(x);
-    request->y = static_cast<float>(y);
-    request->alpha = alpha;
-    request->mirrored = mirrored;
-    request->layer = layer;
+    NextRequest(handle, x, y, alpha, mirrored, layer);
 }
 
 void RequestDrawRotated(int handle, int x, int y, int alpha, float scale, float angle, bool mirrored, int layer) {
-    DrawRequest* request = NextRequest();
+    DrawRequest* request = NextRequest(handle, x, y, alpha, mirrored, layer);
     if (!request) return;
-    request->handle = handle;
-    request->x = static_cast<float>(x);
-    request->y = static_cast<float>(y);
-    request->alpha = alpha;
     request->scale = scale;
     request->angle = angle;
     request->rotated = true;
-    request->mirrored = mirrored;
-    request->layer = layer;
 }
 
 void ClearDrawQueues() {
