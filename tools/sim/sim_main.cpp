@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "frame/game_state.h"
-#include "frame/main_loop.h"
-#include "frame/proc.h"
 #include "enemy/bullet_proc.h"
 #include "enemy/burst_proc.h"
 #include "enemy/enemy_watch_proc.h"
+#include "frame/game_state.h"
+#include "frame/main_loop.h"
+#include "frame/proc.h"
+#include "frame/scene_factory.h"
 #include "menu/create_viewer_proc.h"
 #include "menu/title_menu_proc.h"
-#include "frame/scene_factory.h"
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
 #include "platform/pads.h"
