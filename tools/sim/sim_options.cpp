@@ -109,15 +109,15 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             o.stateEvery = static_cast<int>(n);
         } else if (arg == "--shot") {
             if (!value(text)) return false;
-            std::string spec = text;
-            size_t colon = spec.find(':');
+            std::string shot = text;
+            size_t colon = shot.find(':');
             long frame = 0;
-            if (colon == std::string::npos || colon + 1 >= spec.size() ||
-                !ParseInt(spec.substr(0, colon).c_str(), 0, 100000000, frame)) {
-                error = "--shot: expected FRAME:PATH: " + spec;
+            if (colon == std::string::npos || colon + 1 >= shot.size() ||
+                !ParseInt(shot.substr(0, colon).c_str(), 0, 100000000, frame)) {
+                error = "--shot: expected FRAME:PATH: " + shot;
                 return false;
             }
-            o.shots.push_back({static_cast<int>(frame), spec.substr(colon + 1)});
+            o.shots.push_back({static_cast<int>(frame), shot.substr(colon + 1)});
         } else if (arg == "--audio-log") {
             if (!value(text)) return false;
             o.audioLogPath = text;
