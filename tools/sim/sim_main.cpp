@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/stage_scripts.h"
 #include "enemy/bullet_proc.h"
 #include "enemy/burst_proc.h"
 #include "enemy/enemy_watch_proc.h"
@@ -239,8 +240,47 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.dumpStages) {
-        std::fprintf(stderr, "permoka-sim: --dump-stages: the stage scripts are not in this build yet\n");
-        return 1;
+        // One line per area script: what it holds, for checking the level design.
+        for (int area = 0; area < kStageAreaCount; ++area) {
+            const StageRecord* script = StageScript(area);
+            const int size = StageScriptSize(area);
+            int kinds[64] = {};
+            bool groups[64] = {};
+            bool bgobjs[64] = {};
+            int enemies = 0, conditional = 0, groupCount = 0;
+            for (int i = 0; i < size; ++i) {
+                const StageRecord& r = script[i];
+                if (r.type == kRecordEnemy) {
+                    ++enemies;
+                    conditional += r.flag != 0;
+                    if (r.kind >= 0 && r.kind < 64) ++kinds[r.kind];
+                    if (r.param >= 0 && r.param < 64 && !groups[r.param]) {
+                        groups[r.param] = true;
+                        ++groupCount;
+                    }
+                } else if (r.type == kRecordBGObj && r.kind >= 0 && r.kind < 64) {
+                    bgobjs[r.kind] = true;
+                }
+            }
+            std::printf("{\"area\":%d,\"label\":\"%s\",\"records\":%d,\"length\":%d,\"enemyRecords\":%d,"
+                        "\"groups\":%d,\"conditional\":%d,\"kinds\":{",
+                        area, AreaLabel(area), size, script[size - 1].time, enemies, groupCount, conditional);
+            const char* comma = "";
+            for (int k = 0; k < 64; ++k) {
+                if (!kinds[k]) continue;
+                std::printf("%s\"%d\":%d", comma, k, kinds[k]);
+                comma = ",";
+            }
+            std::printf("},\"bgobjKinds\":[");
+            comma = "";
+            for (int k = 0; k < 64; ++k) {
+                if (!bgobjs[k]) continue;
+                std::printf("%s%d", comma, k);
+                comma = ",";
+            }
+            std::printf("]}\n");
+        }
+        return 0;
     }
     if (!IsDataDir(options.dataDir)) {
         std::fprintf(stderr, "permoka-sim: %s is not a data directory (it needs img/ and bin/)\n",

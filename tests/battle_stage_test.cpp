@@ -1,0 +1,339 @@
+// The area scripts and the sequence that runs them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/stage_scripts.h"
+#include "battle/stage_seq.h"
+#include "enemy/enemy.h"
+#include "frame/game_state.h"
+#include "frame/proc.h"
+#include "player/bgobj_proc.h"
+#include "player/effect_proc.h"
+#include "test_support.h"
+#include "video_support.h"
+
+namespace {
+
+constexpr float F = 999.9f;
+
+class StageSeqTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        UseGeneratedData();
+        InitGameState();
+    }
+    void SetUp() override {
+        CreateEffectProc();
+        CreateBGObjProc();
+        GameState& s = State();
+        s.loop = 0;
+        s.playerCount = 1;
+        int kind;
+        Vec2 at;
+        while (PopSpawnRequest(kind, at)) {
+        }
+        for (int& q : s.groupQuota) q = 0;
+    }
+    void TearDown() override {
+        ClearSlots();
+        State().loop = 0;
+        DeleteEffectProc();
+        DeleteBGObjProc();
+    }
+    void ClearSlots() {
+        for (Enemy*& e : slots) {
+            if (!e) continue;
+            e->Discard();
+            delete e;
+            e = nullptr;
+        }
+    }
+    std::vector<Enemy*> Live() const {
+        std::vector<Enemy*> live;
+        for (Enemy* e : slots)
+            if (e) live.push_back(e);
+        return live;
+    }
+    static int Warnings() {
+        int n = 0;
+        for (Effect* e = EffectProc::Instance()->Head(); e; e = e->next) n += e->KindNumber() == 45;
+        return n;
+    }
+
+    Enemy* slots[128] = {};
+};
+
+// --- The data -------------------------------------------------------------
+
+// What each area holds, one JSON line of permoka-sim --dump-stages each.
+const char* const kSummary[kStageAreaCount] = {
+    R"({"area":0,"label":"1-A","records":63,"length":2400,"enemyRecords":53,"groups":19,"conditional":15,"kinds":{"3":18,"4":8,"6":18,"8":9},"bgobjKinds":[1,2,3]})",
+    R"({"area":1,"label":"1-B","records":59,"length":2700,"enemyRecords":54,"groups":15,"conditional":11,"kinds":{"10":9,"11":6,"12":8,"13":15,"14":6,"15":10},"bgobjKinds":[3]})",
+    R"({"area":2,"label":"1-C","records":65,"length":2500,"enemyRecords":51,"groups":18,"conditional":14,"kinds":{"17":24,"18":9,"19":11,"21":3,"22":4},"bgobjKinds":[1,2,11,12,13,14,15]})",
+    R"({"area":3,"label":"2-A","records":61,"length":2500,"enemyRecords":52,"groups":14,"conditional":14,"kinds":{"3":9,"4":8,"6":26,"8":9},"bgobjKinds":[1,2,3]})",
+    R"({"area":4,"label":"2-B","records":49,"length":2600,"enemyRecords":44,"groups":13,"conditional":5,"kinds":{"10":6,"11":6,"12":8,"13":6,"14":7,"15":4,"16":7},"bgobjKinds":[3]})",
+    R"({"area":5,"label":"2-C","records":64,"length":2700,"enemyRecords":50,"groups":15,"conditional":8,"kinds":{"23":13,"24":3,"25":12,"26":7,"27":13,"28":2},"bgobjKinds":[1,2,11,12,16,17,18]})",
+    R"({"area":6,"label":"3-A","records":69,"length":2500,"enemyRecords":60,"groups":16,"conditional":18,"kinds":{"3":9,"4":14,"6":32,"8":5},"bgobjKinds":[1,2,3]})",
+    R"({"area":7,"label":"3-B","records":63,"length":2600,"enemyRecords":58,"groups":17,"conditional":0,"kinds":{"10":9,"11":7,"12":11,"13":3,"14":8,"15":12,"16":8},"bgobjKinds":[3]})",
+    R"({"area":8,"label":"3-C","records":56,"length":2800,"enemyRecords":42,"groups":16,"conditional":6,"kinds":{"29":5,"30":7,"31":12,"32":4,"33":6,"34":8},"bgobjKinds":[1,2,11,12,19,20,21]})",
+    R"({"area":9,"label":"4-A","records":64,"length":2500,"enemyRecords":55,"groups":17,"conditional":8,"kinds":{"3":8,"4":9,"6":13,"7":16,"8":9},"bgobjKinds":[1,2,3]})",
+    R"({"area":10,"label":"4-B","records":59,"length":2600,"enemyRecords":53,"groups":15,"conditional":0,"kinds":{"10":13,"11":11,"12":3,"13":5,"14":4,"15":7,"16":10},"bgobjKinds":[3,5]})",
+    R"({"area":11,"label":"4-C","records":52,"length":2600,"enemyRecords":37,"groups":16,"conditional":0,"kinds":{"35":7,"36":6,"37":4,"38":4,"39":12,"40":4},"bgobjKinds":[1,2,5,11,12,22,23,24]})",
+    R"({"area":12,"label":"5-A","records":67,"length":2200,"enemyRecords":57,"groups":17,"conditional":0,"kinds":{"3":6,"4":10,"6":23,"7":6,"8":9,"9":3},"bgobjKinds":[1,2,3,4]})",
+    R"({"area":13,"label":"5-B","records":71,"length":2600,"enemyRecords":64,"groups":15,"conditional":0,"kinds":{"10":14,"11":12,"12":8,"13":4,"14":4,"15":13,"16":9},"bgobjKinds":[3,4,5]})",
+    R"({"area":14,"label":"5-C","records":55,"length":2600,"enemyRecords":40,"groups":16,"conditional":0,"kinds":{"42":23,"43":5,"45":10,"47":2},"bgobjKinds":[1,2,5,11,12,25,26,27]})",
+};
+
+TEST(StageScriptsTest, DumpOfEveryAreaMatchesItsSummary) {
+    std::string out;
+    ASSERT_EQ(RunCommand(std::string(PERMOKA_SIM_PATH) + " --dump-stages", &out), 0);
+    std::istringstream lines(out);
+    std::string line;
+    int area = 0;
+    while (std::getline(lines, line)) {
+        ASSERT_LT(area, kStageAreaCount);
+        EXPECT_EQ(line, kSummary[area]) << "area " << area;
+        ++area;
+    }
+    EXPECT_EQ(area, kStageAreaCount);
+}
+
+// The shapes the battle relies on: commands first, the end record last,
+// groups numbered from 0 without gaps, no conditional wave in group 0 (it could
+// never come), enemies inside the field height, entering from the right until
+// "3-C", from inside the field only from there on, from the left edge only
+// from "4-C" on.
+TEST(StageScriptsTest, EveryScriptKeepsThePatterns) {
+    int total = 0;
+    for (int area = 0; area < kStageAreaCount; ++area) {
+        SCOPED_TRACE(AreaLabel(area));
+        const StageRecord* r = StageScript(area);
+        const int size = StageScriptSize(area);
+        total += size;
+        EXPECT_EQ(r[0].time, 0);
+        EXPECT_EQ(r[0].type, kRecordCommand);
+        EXPECT_TRUE(IsEndRecord(r[size - 1]));
+        std::set<int> groups;
+        bool inside = false, left = false;
+        for (int i = 0; i < size - 1; ++i) {
+            EXPECT_FALSE(IsEndRecord(r[i])) << i;
+            if (r[i].type != kRecordEnemy) continue;
+            groups.insert(r[i].param);
+            EXPECT_TRUE(r[i].kind >= 1 && r[i].kind <= 48) << i;
+            EXPECT_TRUE(r[i].y >= 0 && r[i].y <= 520) << i;
+            EXPECT_LT(r[i].time, r[size - 1].time) << i;
+            if (r[i].param == 0) {
+                EXPECT_EQ(r[i].flag, 0) << i;
+            }
+            inside |= r[i].x < 799;
+            left |= r[i].x < 32;
+        }
+        EXPECT_EQ(*groups.begin(), 0);
+        EXPECT_EQ(*groups.rbegin(), int(groups.size()) - 1);
+        EXPECT_EQ(inside, area >= 8);
+        EXPECT_EQ(left, area >= 11);
+    }
+    EXPECT_EQ(total, 917);
+    EXPECT_TRUE(IsEndRecord(*StageScript(15)));
+    EXPECT_EQ(StageScriptSize(-1), 1);
+}
+
+// --- Running a script -----------------------------------------------------
+
+TEST_F(StageSeqTest, SameTimeRecordsRunInStoredOrderAndALateRecordWithThem) {
+    // The third record's time is earlier than its predecessor's: it runs with it.
+    const StageRecord script[] = {
+        {10, 0, 3, 0, 0, 799, 100}, {10, 0, 4, 0, 0, 799, 200}, {5, 0, 6, 0, 0, 799, 300}, {20, 1, 0, -1, 999, F, F},
+    };
+    StageSeq seq(0, slots, 128);
+    seq.LoadScript(script);
+    EXPECT_EQ(seq.PrototypeCount(), 3);
+    for (int f = 0; f < 10; ++f) seq.Step();
+    EXPECT_TRUE(Live().empty());
+    seq.Step();
+    ASSERT_EQ(Live().size(), 3u);
+    const int kinds[] = {3, 4, 6};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(slots[i]->EnemyKind(), kinds[i]);
+        EXPECT_FLOAT_EQ(slots[i]->Position().y, 100.0f * (i + 1));
+        EXPECT_EQ(slots[i]->group, 0);
+    }
+    for (int f = 11; f < 20; ++f) seq.Step();
+    EXPECT_FALSE(seq.IsFinished());
+    seq.Step();
+    EXPECT_TRUE(seq.IsFinished());
+    EXPECT_EQ(seq.Frame(), 21);
+    EXPECT_EQ(seq.AreaLength(), 20);
+    seq.Step();
+    EXPECT_EQ(seq.Frame(), 21);  // finished: nothing moves any more
+}
+
+TEST_F(StageSeqTest, CommandsReachTheGameState) {
+    const StageRecord script[] = {
+        {0, 1, 1, -1, 999, 100, -75},
+        {0, 1, 2, -1, 999, F, 0.7f},
+        {0, 1, 3, 56104148, 10, 100, 100},
+        {0, 3, 3, -1, 999, 799, 180},
+        {900, 1, 0, -1, 999, F, F},
+    };
+    GameState& s = State();
+    FadeBackground(0, 0, 0, 0, true);
+    StageSeq seq(0, slots, 128);
+    seq.LoadScript(script);
+    seq.Step();
+    for (int f = 0; f < 60; ++f) UpdateGameState();
+    EXPECT_FLOAT_EQ(s.scrollVelocity.x, 100.0f);
+    EXPECT_FLOAT_EQ(s.scrollVelocity.y, -75.0f);
+    EXPECT_FLOAT_EQ(s.verticalScale, 0.7f);
+    EXPECT_EQ(s.background[0].Value(), 56);
+    EXPECT_EQ(s.background[1].Value(), 104);
+    EXPECT_EQ(s.background[2].Value(), 148);
+    EXPECT_TRUE(BGObjCount() > 0 || BGObjProc::Instance()->SpawnerOf(3).active);
+}
+
+TEST_F(StageSeqTest, AConditionalWaveNeedsThePreviousGroupWipedOut) {
+    // Group 1's conditional record at frame 5; group 0 (one enemy) is either
+    // wiped out before it or not. A skipped record never comes back.
+    const StageRecord script[] = {
+        {0, 0, 3, 0, 0, 799, 100},
+        {5, 0, 4, 1, 1, 799, 200},
+        {5, 0, 8, 0, 1, 799, 300},  // conditional in group 0: never
+        {50, 1, 0, -1, 999, F, F},
+    };
+    for (bool wiped : {false, true}) {
+        SCOPED_TRACE(wiped ? "wiped out" : "survived");
+        ClearSlots();
+        StageSeq seq(0, slots, 128);
+        seq.LoadScript(script);
+        LoadStageTallies(seq);
+        EXPECT_EQ(State().groupQuota[0], 2);
+        EXPECT_EQ(State().groupQuota[1], 1);
+        for (int f = 0; f < 5; ++f) seq.Step();
+        if (wiped) State().groupQuota[0] = 0;
+        seq.Step();
+        State().groupQuota[0] = 0;  // too late for a skipped wave
+        for (int f = 6; f < 50; ++f) seq.Step();
+        std::vector<int> kinds;
+        for (Enemy* e : Live()) kinds.push_back(e->EnemyKind());
+        EXPECT_EQ(kinds, wiped ? std::vector<int>({3, 4}) : std::vector<int>({3}));
+    }
+}
+
+TEST_F(StageSeqTest, LeftEdgeEnemiesAreAnnouncedOnTheFirstLoopOnly) {
+    const StageRecord script[] = {
+        {150, 0, 36, 0, 0, 16, 300},
+        {150, 0, 36, 0, 0, 799, 200},  // from the right: no warning
+        {160, 0, 36, 0, 0, 0, 100},
+        {200, 1, 0, -1, 999, F, F},
+        {250, 0, 36, 0, 0, 16, 400},  // beyond the end record
+    };
+    for (int loop : {0, 1}) {
+        SCOPED_TRACE(loop);
+        State().loop = loop;
+        RemoveAllEffects();
+        UpdateAllProcs();
+        ClearSlots();
+        StageSeq seq(0, slots, 128);
+        seq.LoadScript(script);
+        for (int f = 0; f < 50; ++f) seq.Step();
+        EXPECT_EQ(Warnings(), 0);
+        seq.Step();  // frame 50: 100 before the first left-edge enemy
+        const int perWarning = Warnings();
+        if (loop == 0) {
+            EXPECT_GT(perWarning, 0);
+            for (Effect* e = EffectProc::Instance()->Head(); e; e = e->next) {
+                if (e->KindNumber() != 45) continue;
+                EXPECT_FLOAT_EQ(e->Position().x, 32.0f);
+                EXPECT_FLOAT_EQ(e->Position().y, 300.0f);
+            }
+        }
+        while (!seq.IsFinished()) seq.Step();
+        EXPECT_EQ(Warnings(), 2 * perWarning);
+        if (loop != 0) {
+            EXPECT_EQ(Warnings(), 0);
+        }
+    }
+}
+
+TEST_F(StageSeqTest, SpawnTakesTheFirstFreeSlotAndFailsWhenAllAreTaken) {
+    StageSeq seq(0, slots, 128);  // "1-A": kinds 3, 4, 6 and 8
+    EXPECT_EQ(seq.PrototypeCount(), 4);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(seq.SpawnEnemy(3, Vec2(400, 100), 0));
+    slots[1]->Discard();
+    delete slots[1];
+    slots[1] = nullptr;
+    ASSERT_TRUE(seq.SpawnEnemy(4, Vec2(500, 200), 2));
+    EXPECT_EQ(slots[1]->EnemyKind(), 4);
+    EXPECT_EQ(slots[1]->group, 2);
+    EXPECT_FLOAT_EQ(slots[1]->Position().x, 500.0f);
+    while (Live().size() < 128) ASSERT_TRUE(seq.SpawnEnemy(8, Vec2(600, 300), 1));
+    EXPECT_FALSE(seq.SpawnEnemy(3, Vec2(700, 300), 0));
+    EXPECT_EQ(Live().size(), 128u);
+
+    // A kind the script lacks gets a prototype of its own, reused after.
+    ClearSlots();
+    ASSERT_TRUE(seq.SpawnEnemy(20, Vec2(300, 300), -1));
+    ASSERT_TRUE(seq.SpawnEnemy(20, Vec2(310, 300), -1));
+    EXPECT_EQ(slots[0]->EnemyKind(), 20);
+    EXPECT_EQ(seq.PrototypeCount(), 5);
+    // A restart drops it; the copy keeps working on the shared motion data.
+    seq.Restart();
+    EXPECT_EQ(seq.PrototypeCount(), 4);
+    slots[0]->Update();
+    EXPECT_EQ(slots[0]->EnemyKind(), 20);
+}
+
+TEST_F(StageSeqTest, SpawnRequestsAreDrainedWithoutAGroupButNotOnTheLastFrame) {
+    const StageRecord script[] = {{1, 1, 0, -1, 999, F, F}};
+    StageSeq seq(0, slots, 128);
+    seq.LoadScript(script);
+    PushSpawnRequest(20, Vec2(300, 100));
+    PushSpawnRequest(41, Vec2(310, 200));
+    seq.Step();
+    ASSERT_EQ(Live().size(), 2u);
+    EXPECT_EQ(slots[0]->EnemyKind(), 20);
+    EXPECT_EQ(slots[1]->EnemyKind(), 41);
+    EXPECT_FLOAT_EQ(slots[1]->Position().y, 200.0f);
+    EXPECT_EQ(slots[0]->group, -1);
+    EXPECT_EQ(slots[1]->group, -1);
+
+    // The end record's frame leaves the queue for the battle to clear.
+    PushSpawnRequest(20, Vec2(320, 100));
+    seq.Step();
+    EXPECT_TRUE(seq.IsFinished());
+    EXPECT_EQ(Live().size(), 2u);
+    int kind = 0;
+    Vec2 at;
+    EXPECT_TRUE(PopSpawnRequest(kind, at));
+    EXPECT_EQ(kind, 20);
+}
+
+TEST_F(StageSeqTest, AdvanceAndRestartLoadTheNextAreaAfresh) {
+    State().effectsFollowScroll = false;
+    StageSeq seq(0, slots, 128);
+    for (int f = 0; f < 200; ++f) seq.Step();
+    seq.Advance();  // "1-B"
+    EXPECT_EQ(seq.Area(), 1);
+    EXPECT_EQ(seq.Frame(), 0);
+    EXPECT_EQ(seq.PrototypeCount(), 6);
+    EXPECT_EQ(seq.AreaLength(), 2700);
+    EXPECT_TRUE(State().effectsFollowScroll);
+    int sum = 0;
+    for (int g = 0; g < kGroupCount; ++g) sum += seq.GroupSize(g);
+    EXPECT_EQ(sum, 54);
+    LoadStageTallies(seq);
+    EXPECT_EQ(State().currentArea, 1);
+    EXPECT_EQ(State().groupQuota[0], seq.GroupSize(0));
+
+    seq.SetArea(0);  // the wrap from "5-C"
+    seq.Restart();
+    EXPECT_FALSE(State().effectsFollowScroll);
+    EXPECT_EQ(seq.AreaLength(), 2400);
+    EXPECT_EQ(seq.GroupSize(18), 3);
+}
+
+}  // namespace
