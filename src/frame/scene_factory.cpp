@@ -1,8 +1,8 @@
 #include "frame/scene_factory.h"
 
+#include "battle/battle_proc.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
-#include "frame/stand_in_proc.h"
 #include "menu/create_viewer_proc.h"
 #include "menu/debug_menu_proc.h"
 #include "menu/title_menu_proc.h"
@@ -31,8 +31,7 @@ Proc* CreateMainProc() {
         case 4:
         case 5:
         case kProcBattle:
-            // The battle is not built yet: it shows the stand-in.
-            scene = CreateProc<StandInProc>();
+            scene = CreateBattle(State().startArea);
             break;
         default: ErrorReport(true, "不明なMainProcType"); return nullptr;
     }

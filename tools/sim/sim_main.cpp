@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_proc.h"
+#include "battle/life.h"
 #include "battle/stage_scripts.h"
 #include "enemy/bullet_proc.h"
 #include "enemy/burst_proc.h"
@@ -25,6 +27,7 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "player/bgobj_proc.h"
+#include "player/character_def.h"
 #include "player/effect_proc.h"
 #include "player/item_proc.h"
 #include "player/player.h"
@@ -185,7 +188,15 @@ private:
         add("kills", pair([&](int p) { return number(s.kills[p]); }));
         add("bestChain", pair([&](int p) { return number(s.bestChain[p]); }));
         add("missed", pair([&](int p) { return flag(s.missed[p]); }));
-        add("enemies", number(WatchedEnemyCount()));
+        const BattleProc* battle = RunningBattle();
+        add("area", number(battle ? battle->Sequence().Area() : s.currentArea));
+        add("battleState", number(battle ? battle->BattleState() : 0));
+        add("stateFrames", number(battle ? battle->StateFrames() : 0));
+        add("seqFrame", number(battle ? battle->Sequence().Frame() : 0));
+        add("lives", pair([&](int p) { return number(LifeOf(p).Lives()); }));
+        add("result", flag(battle && battle->ResultOpen()));
+        add("finale", flag(battle && battle->FinaleOpen()));
+        add("enemies", number(battle ? battle->LiveEnemyCount() : WatchedEnemyCount()));
         add("pools", "{\"effect\":" + number(EffectCount()) + ",\"burst\":" + number(BurstCount()) +
                          ",\"item\":" + number(ItemCount()) + ",\"bgobj\":" + number(BGObjCount()) +
                          ",\"bullet\":" + number(BulletCount()) + "}");
@@ -315,6 +326,7 @@ int main(int argc, char** argv) {
         State().startArea = options.startArea;
         State().playerCount = options.players;
         State().loop = options.loop;
+        for (int p = 0; p < 2; ++p) State().selectedCharacter[p] = CharacterDefOf(options.chars[p]);
     }
 
     StartOptions start;

@@ -1,0 +1,348 @@
+#include "battle/battle_proc.h"
+
+#include "actor/hit_test.h"
+#include "actor/terrain_map.h"
+#include "battle/finale_proc.h"
+#include "battle/life.h"
+#include "battle/rest.h"
+#include "battle/result_proc.h"
+#include "enemy/bullet.h"
+#include "enemy/bullet_proc.h"
+#include "enemy/burst.h"
+#include "enemy/burst_proc.h"
+#include "enemy/enemy.h"
+#include "frame/game_state.h"
+#include "platform/player_input.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/text_queue.h"
+#include "player/bgobj_proc.h"
+#include "player/effect_proc.h"
+#include "player/item.h"
+#include "player/item_proc.h"
+#include "player/player.h"
+#include "player/shot.h"
+
+
+namespace {
+
+constexpr int kLastArea = kAreaCount - 1;  // "5-C"
+constexpr int kBubbleArea = 5;             // "2-C"
+constexpr int kBgmStartFrame = 5;
+constexpr int kLayoutDelay = 99;
+constexpr int kOldShotAge = 15;
+
+// The track of each area, "1-A" to "5-C".
+constexpr int kAreaBgm[kAreaCount] = {2, 4, 6, 2, 4, 7, 2, 4, 8, 3, 5, 9, 3, 5, 10};
+
+BattleProc* running = nullptr;
+
+bool OpensWorld(int area) { return area % 3 == 0; }
+bool ClosesWorld(int area) { return area % 3 == 2; }
+
+bool Striking(const Burst* burst) { return burst && burst->IsStriking(); }
+
+}  // namespace
+
+BattleProc* CreateBattle(int startArea) {
+    if (FindFreeProcSlot() < 0) return nullptr;
+    return new BattleProc(startArea);
+}
+
+const BattleProc* RunningBattle() { return running; }
+
+BattleProc::BattleProc(int startArea) : Proc(nullptr, false), sequence(startArea, enemies, kEnemySlots) {
+    running = this;
+    Setup();
+}
+
+BattleProc::~BattleProc() {
+    State().pauseLock = false;
+    ReleasePlayers();
+    // What is still on the field vanishes with the battle: no score, kill or item.
+    for (Enemy*& enemy : enemies) {
+        if (!enemy) continue;
+        enemy->Discard();
+        delete enemy;
+        enemy = nullptr;
+    }
+    if (running == this) running = nullptr;
+}
+
+void BattleProc::ReleasePlayers() {
+    for (int i = 0; i < State().playerCount && i < 4; ++i) {
+        delete players[i];
+        players[i] = nullptr;
+    }
+    State().mainProcType = kProcTitle;
+}
+
+void BattleProc::Setup() {
+    GameState& s = State();
+    stateFrames = 0;
+    BattleReset();
+    LoadStageTallies(sequence);
+    int area = sequence.Area();
+    LoadMap(area / 3);
+    for (int i = 0; i < s.playerCount && i < 4; ++i) {
+        players[i] = new Player(i, s.selectedCharacter[i]);
+        LifeOf(i).Reset(i);
+        LifeOf(i).Load();
+    }
+    int length = sequence.AreaLength();
+    RestOf().Reset();
+    RestOf().Load();
+    RestOf().SetLength(length);
+    planet.Reset();
+    planet.Init(length);
+    if (OpensWorld(area)) planet.Load(area / 3);
+    train.Reset();
+    train.Load();
+    state = kPlaying;
+    result = nullptr;
+    finale = nullptr;
+}
+
+int BattleProc::LiveEnemyCount() const {
+    int n = 0;
+    for (const Enemy* enemy : enemies)
+        if (enemy) ++n;
+    return n;
+}
+
+void BattleProc::RunHitTests() {
+    GameState& s = State();
+    const int count = s.playerCount;
+    HitInfo scratch{};
+
+    // Enemies against the players and their shots, flung bodies and bursts.
+    for (Enemy* enemy : enemies) {
+        if (!enemy || !enemy->IsTouchable()) continue;
+        for (int p = 0; p < count; ++p) {
+            Player* player = players[p];
+            if (!player) continue;
+            HitTest(player, enemy, scratch);
+            for (int i = 0; i < player->ShotCount(); ++i) HitTest(player->ShotAt(i), enemy, scratch);
+        }
+        for (Enemy* dying : enemies)
+            if (dying && dying->IsDying()) HitTest(enemy, dying, scratch);
+        for (int b = 0; b < BurstCount(); ++b)
+            if (Burst* burst = BurstAt(b); Striking(burst)) HitTest(enemy, burst, scratch);
+    }
+
+    // Items sparkle every 20 frames and meet the players and their shots.
+    for (int n = 0; n < ItemCount(); ++n) {
+        Item* item = ItemAt(n);
+        if (!item) continue;
+        if (item->Age() % 20 == 0) {
+            int kind = Rand(2) != 0 ? 44 : 43;
+            float r = static_cast<float>(RandSigned(50));
+            Vec2 at = item->Position() + Vec2{r, r};
+            SpawnEffect(kind, at, 0.0f, at + Vec2{0.0f, -40.0f});
+        }
+        for (int p = 0; p < count; ++p) {
+            Player* player = players[p];
+            if (!player) continue;
+            HitTest(player, item, scratch);
+            for (int i = 0; i < player->ShotCount(); ++i) HitTest(player->ShotAt(i), item, scratch);
+        }
+    }
+
+    // Players against each other, bursts and, in later loops, shots.
+    for (int p = 0; p < count; ++p) {
+        Player* player = players[p];
+        if (!player) continue;
+        for (int q = 0; q < count; ++q)
+            if (q != p) HitTest(player, players[q], scratch);
+        for (int b = 0; b < BurstCount(); ++b)
+            if (Burst* burst = BurstAt(b); Striking(burst)) HitTest(player, burst, scratch);
+        if (s.loop <= 2 && player->Character() != 2) continue;
+        for (int q = 0; q < count; ++q) {
+            if (!(s.loop > 3 || q == p) || !players[q]) continue;
+            for (int i = 0; i < players[q]->ShotCount(); ++i) {
+                Shot* shot = players[q]->ShotAt(i);
+                if (shot && shot->Age() >= kOldShotAge) HitTest(player, shot, scratch);
+            }
+        }
+    }
+
+    // Bullets against the players, their shots, flung bodies and bursts.
+    for (int n = 0; n < BulletCount(); ++n) {
+        Bullet* bullet = BulletAt(n);
+        if (!bullet || bullet->IsRemoveRequested()) continue;
+        for (int p = 0; p < count; ++p) {
+            Player* player = players[p];
+            if (!player) continue;
+            HitTest(player, bullet, scratch);
+            for (int i = 0; i < player->ShotCount(); ++i) HitTest(player->ShotAt(i), bullet, scratch);
+        }
+        for (Enemy* dying : enemies)
+            if (dying && dying->IsDying()) HitTest(bullet, dying, scratch);
+        for (int b = 0; b < BurstCount(); ++b)
+            if (Burst* burst = BurstAt(b); Striking(burst)) HitTest(bullet, burst, scratch);
+    }
+}
+
+void BattleProc::StepEnemies() {
+    for (Enemy*& enemy : enemies) {
+        if (!enemy) continue;
+        if (enemy->IsRemoveRequested()) {
+            delete enemy;  // pays the rewards
+            enemy = nullptr;
+        } else {
+            enemy->Update();
+        }
+    }
+}
+
+void BattleProc::Update() {
+    GameState& s = State();
+    StepState();
+    RunHitTests();
+
+    for (int p = 0; p < s.playerCount; ++p) {
+        Player* player = players[p];
+        if (!player) continue;
+        player->Update();
+        if (sequence.Area() == kBubbleArea && Rand(120) == 0) {
+            Vec2 at = player->Position();
+            SpawnEffect(39, at, 0.0f, Vec2{at.x, -100.0f});
+        }
+    }
+    StepEnemies();
+    RestOf().Step();
+    planet.Step();
+    train.Step();
+
+    if (state != kGameOver) {
+        bool allOut = true;
+        for (int p = 0; p < s.playerCount; ++p)
+            if (players[p] && !players[p]->IsOut()) allOut = false;
+        if (allOut) {
+            SetState(kGameOver);
+            RequestBgm(1);
+            s.pauseLock = true;
+        }
+    }
+
+    // The pause toggles before the scenes run, so this is the frame it is
+    // released with jump and shot still held.
+    const PlayerInput& pad = InputOf(0);
+    if (HasPause(pad.Pressed()) && HasJump(pad.Held()) && HasShot(pad.Held())) Finish();
+
+    CheckStageClear();
+    ++stateFrames;
+}
+
+void BattleProc::Draw() {
+    GameState& s = State();
+    for (int p = 0; p < s.playerCount; ++p)
+        if (players[p]) players[p]->Draw();
+    if (s.terrainMap) s.terrainMap->DrawMap();
+    for (Enemy* enemy : enemies)
+        if (enemy) enemy->Draw();
+    for (int p = 0; p < s.playerCount; ++p) {
+        s.scores[p].Draw();
+        LifeOf(p).Draw();
+    }
+    RestOf().Draw();
+    planet.Draw();
+    train.Draw();
+    if (state == kGameOver) QueueText("Game Over", 400, 300, 255, 2, ColorOf(0), ColorOf(1));
+}
+
+void BattleProc::StepState() {
+    GameState& s = State();
+    switch (state) {
+        case kPlaying:
+            if (stateFrames == kBgmStartFrame) RequestBgm(kAreaBgm[sequence.Area()]);
+            if (stateFrames > kLayoutDelay && s.terrainMap && s.terrainMap->MapState() == TerrainMap::kLeaving)
+                s.terrainMap->SetLayout(sequence.Area() / 3);
+            sequence.Step();
+            break;
+        case kStageClear: {
+            // The leaving enemies go first.
+            if (LiveEnemyCount() > 0) return;
+            if (result) {
+                if (!result->Done()) return;
+                delete result;
+                result = nullptr;
+            }
+            if (sequence.Area() == kLastArea && s.loop == 0) {
+                if (!finale) {
+                    finale = CreateFinale(this);
+                    if (finale) return;
+                } else {
+                    if (!finale->Done()) return;
+                    bool finished = finale->Choice() != 0;
+                    delete finale;
+                    finale = nullptr;
+                    if (finished) {
+                        RecordTopScores();
+                        Finish();
+                        return;
+                    }
+                }
+            }
+            NextArea();
+            break;
+        }
+        case kGameOver:
+            if (stateFrames >= kGameOverFrames || HasPause(InputOf(0).Pressed()) ||
+                HasPause(InputOf(1).Pressed())) {
+                RecordTopScores();
+                Finish();
+            }
+            break;
+        default: break;
+    }
+}
+
+void BattleProc::NextArea() {
+    GameState& s = State();
+    for (int p = 0; p < kPlayerSlots; ++p) {
+        s.kills[p] = 0;
+        s.bestChain[p] = 0;
+        s.missed[p] = false;
+    }
+    s.bonusLevel = 0;
+    if (sequence.Area() == kLastArea) {
+        s.loop += 1;
+        sequence.SetArea(0);
+        sequence.Restart();
+    } else {
+        sequence.Advance();
+    }
+    LoadStageTallies(sequence);
+    const int area = sequence.Area();
+    const int length = sequence.AreaLength();
+    RestOf().SetLength(length);
+    planet.Release();
+    if (OpensWorld(area)) {
+        planet.Init(length);
+        planet.Load(area / 3);
+    }
+    if (ClosesWorld(area)) RemoveSkyBGObjs();
+    if (area != kBubbleArea) RemoveBubbleEffects();
+    SetState(kPlaying);
+    if (OpensWorld(area)) {
+        if (s.terrainMap) s.terrainMap->ClearMap();
+        for (int p = 0; p < s.playerCount; ++p) {
+            Player* player = players[p];
+            if (!player) continue;
+            player->SetVelocity(Vec2{player->Velocity().x, -player->LaunchSpeed()});
+            player->SuspendGravity();
+        }
+    }
+}
+
+void BattleProc::CheckStageClear() {
+    if (state != kPlaying || !sequence.IsFinished()) return;
+    GameState& s = State();
+    result = CreateResult(this);
+    for (SpawnRequest& request : s.spawnRequests) request.active = false;
+    for (Enemy* enemy : enemies)
+        if (enemy) enemy->Leave();
+    RaiseFurthest(s.loop, sequence.Area());
+    SetState(kStageClear);
+}
