@@ -40,8 +40,6 @@ BattleProc* running = nullptr;
 bool OpensWorld(int area) { return area % 3 == 0; }
 bool ClosesWorld(int area) { return area % 3 == 2; }
 
-bool Striking(const Burst* burst) { return burst && burst->IsStriking(); }
-
 }  // namespace
 
 BattleProc* CreateBattle(int startArea) {
@@ -114,6 +112,12 @@ void BattleProc::RunHitTests() {
     GameState& s = State();
     const int count = s.playerCount;
     HitInfo scratch{};
+    // Bursts strike only in their update, never in a hit: gather this frame's
+    // striking ones once instead of walking the pool for every pair.
+    Burst* striking[128];
+    int strikingCount = 0;
+    for (Burst* burst = BurstAt(0); burst && strikingCount < 128; burst = burst->next)
+        if (burst->IsStriking()) striking[strikingCount++] = burst;
 
     // Enemies against the players and their shots, flung bodies and bursts.
     for (Enemy* enemy : enemies) {
@@ -126,14 +130,11 @@ void BattleProc::RunHitTests() {
         }
         for (Enemy* dying : enemies)
             if (dying && dying->IsDying()) HitTest(enemy, dying, scratch);
-        for (int b = 0; b < BurstCount(); ++b)
-            if (Burst* burst = BurstAt(b); Striking(burst)) HitTest(enemy, burst, scratch);
+        for (int b = 0; b < strikingCount; ++b) HitTest(enemy, striking[b], scratch);
     }
 
     // Items sparkle every 20 frames and meet the players and their shots.
-    for (int n = 0; n < ItemCount(); ++n) {
-        Item* item = ItemAt(n);
-        if (!item) continue;
+    for (Item* item = ItemAt(0); item; item = item->next) {
         if (item->Age() % 20 == 0) {
             int kind = Rand(2) != 0 ? 44 : 43;
             float r = static_cast<float>(RandSigned(50));
@@ -154,8 +155,7 @@ void BattleProc::RunHitTests() {
         if (!player) continue;
         for (int q = 0; q < count; ++q)
             if (q != p) HitTest(player, players[q], scratch);
-        for (int b = 0; b < BurstCount(); ++b)
-            if (Burst* burst = BurstAt(b); Striking(burst)) HitTest(player, burst, scratch);
+        for (int b = 0; b < strikingCount; ++b) HitTest(player, striking[b], scratch);
         if (s.loop <= 2 && player->Character() != 2) continue;
         for (int q = 0; q < count; ++q) {
             if (!(s.loop > 3 || q == p) || !players[q]) continue;
@@ -167,9 +167,8 @@ void BattleProc::RunHitTests() {
     }
 
     // Bullets against the players, their shots, flung bodies and bursts.
-    for (int n = 0; n < BulletCount(); ++n) {
-        Bullet* bullet = BulletAt(n);
-        if (!bullet || bullet->IsRemoveRequested()) continue;
+    for (Bullet* bullet = BulletAt(0); bullet; bullet = bullet->next) {
+        if (bullet->IsRemoveRequested()) continue;
         for (int p = 0; p < count; ++p) {
             Player* player = players[p];
             if (!player) continue;
@@ -178,8 +177,7 @@ void BattleProc::RunHitTests() {
         }
         for (Enemy* dying : enemies)
             if (dying && dying->IsDying()) HitTest(bullet, dying, scratch);
-        for (int b = 0; b < BurstCount(); ++b)
-            if (Burst* burst = BurstAt(b); Striking(burst)) HitTest(bullet, burst, scratch);
+        for (int b = 0; b < strikingCount; ++b) HitTest(bullet, striking[b], scratch);
     }
 }
 
