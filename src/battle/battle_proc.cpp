@@ -5,6 +5,7 @@
 #include "battle/finale_proc.h"
 #include "battle/life.h"
 #include "battle/rest.h"
+#include "battle/stage_scripts.h"
 #include "battle/result_proc.h"
 #include "enemy/bullet.h"
 #include "enemy/bullet_proc.h"
@@ -16,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/text_queue.h"
+#include "player/bgobj_def.h"
 #include "player/bgobj_proc.h"
 #include "player/effect_proc.h"
 #include "player/item.h"
@@ -39,6 +41,20 @@ BattleProc* running = nullptr;
 
 bool OpensWorld(int area) { return area % 3 == 0; }
 bool ClosesWorld(int area) { return area % 3 == 2; }
+
+// A battle that begins inside a world (the debug test play, permoka-sim's
+// --start) finds the background spawners as a run from the world's first area
+// would have left them: each script switches them on and off in turn, so
+// replay the earlier areas' switches instead of leaving them all off.
+void SetUpLateStart(int area) {
+    for (int earlier = area - area % 3; earlier < area; ++earlier) {
+        for (const StageRecord* r = StageScript(earlier); !IsEndRecord(*r); ++r) {
+            if (r->type != kRecordBGObj || r->kind < 0 || r->kind >= kBGObjKinds) continue;
+            if (kBGObjDefs[r->kind].mode == kBGObjSpawned) SpawnBGObj(r->kind, Vec2{r->x, r->y}, false);
+        }
+    }
+    State().effectsFollowScroll = area % 3 == 1;  // as the second area of a world begins
+}
 
 }  // namespace
 
@@ -76,6 +92,7 @@ void BattleProc::Setup() {
     BattleReset();
     LoadStageTallies(sequence);
     int area = sequence.Area();
+    if (!OpensWorld(area)) SetUpLateStart(area);
     LoadMap(area / 3);
     for (int i = 0; i < s.playerCount && i < 4; ++i) {
         players[i] = new Player(i, s.selectedCharacter[i]);
