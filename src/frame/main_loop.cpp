@@ -54,8 +54,9 @@ bool BattleIsRunning() {
 // One iteration of the loop; false when the scene factory gave nothing (quit at once).
 bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
     // Clearing the canvas is platform drawing: it counts with the flush, not the logic.
+    const bool drawn = driver.DrawsFrame(frameNumber);
     Clock::time_point clearStart = Clock::now();
-    ClearScreen();
+    if (drawn) ClearScreen();
     double clearMicros = MicrosSince(clearStart);
     Clock::time_point start = Clock::now();
     ClearDrawQueues();
@@ -85,10 +86,10 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
     cost.texts = TextQueueCount();
     cost.logicMicros = MicrosSince(start);
     Clock::time_point flushStart = Clock::now();
-    FlushDrawQueue();
+    if (drawn) FlushDrawQueue();
     cost.drawMicros = clearMicros + MicrosSince(flushStart);
     UpdateSound();
-    Video::Present();
+    if (drawn) Video::Present();
     if (driver.Paced() && !Video::IsHeadless()) clock.Wait();
     bool windowOpen = Video::PumpEvents();
     uint8_t keys[256];

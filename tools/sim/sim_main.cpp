@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "battle/battle_proc.h"
 #include "battle/life.h"
 #include "battle/stage_scripts.h"
@@ -19,6 +21,7 @@
 #include "frame/proc.h"
 #include "frame/scene_factory.h"
 #include "menu/create_viewer_proc.h"
+#include "menu/menu_proc.h"
 #include "menu/title_menu_proc.h"
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
@@ -80,6 +83,121 @@ private:
     Player players[2];
 };
 
+// --players 2 with --random-input and no --start: the random players go
+// through the title's menus into a two-player game, each stepping down to a
+// character of their own (by the same random numbers), and never wander into
+// the settings or the quit entry.
+class TitleSteer {
+public:
+    void Steer(std::mt19937& random, int frame, uint8_t keys[256]) {
+        static constexpr int kDown[2] = {208, 76}, kUp1 = 200, kJump[2] = {46, 43}, kShot1 = 45;
+        std::memset(keys, 0, 256);
+        if (CurrentSceneType() != kProcTitle || !MainScene()) return;
+        auto* title = static_cast<TitleMenuProc*>(MainScene());
+        if (title->Screen() != kTitleCharacters) picked = false;
+        const MenuProc* menu = title->OpenMenu();
+        if (!menu || frame % 10 >= 2) return;  // one press, two frames long, every ten
+        switch (title->Screen()) {
+            case kTitleMain: {
+                const int want = 1;  // "ふたりであそぶ"
+                int at = menu->CursorIndex();
+                keys[at < want ? kDown[0] : at > want ? kUp1 : kJump[0]] = 1;
+                return;
+            }
+            case kTitleCharacters:
+                if (!picked) {
+                    for (int& m : moves) m = static_cast<int>(random() % 3);
+                    picked = true;
+                }
+                for (int p = 0; p < 2; ++p) {
+                    if (title->Chosen(p)) continue;
+                    if (moves[p] > 0) {
+                        keys[kDown[p]] = 1;
+                        --moves[p];
+                    } else {
+                        keys[kJump[p]] = 1;
+                    }
+                }
+                return;
+            default: keys[kShot1] = 1; return;  // back towards the main menu
+        }
+    }
+
+private:
+    bool picked = false;
+    int moves[2] = {};
+};
+
+// --soak: what a long run went through, and the memory it held on the way.
+class SoakRecord {
+public:
+    void Watch(int frame, bool last) {
+        const BattleProc* battle = RunningBattle();
+        const GameState& s = State();
+        if (battle && !inBattle) {  // a game begins
+            ++games;
+            overSeen = false;
+            recordsAtStart = RecordsSum(s);
+            rssLastGame = ResidentKb();
+            if (games == 1) rssFirstGame = rssLastGame;
+        }
+        if (!battle && inBattle && RecordsSum(s) != recordsAtStart) ++recordsUpdated;  // a game has ended
+        inBattle = battle != nullptr;
+        if (battle) {
+            const int area = battle->Sequence().Area();
+            if (area >= 0 && area < kStageAreaCount) reached[area] = true;
+            if (s.loop > maxLoop) {
+                maxLoop = s.loop;
+                if (maxLoop == 1) rssFirstWrap = ResidentKb();
+            }
+            if (battle->BattleState() == BattleProc::kGameOver && !overSeen) {
+                ++gameOvers;
+                overSeen = true;
+            }
+        }
+        if (frame % 600 == 0 || last) rssMax = std::max(rssMax, ResidentKb());
+        if (last) rssEnd = ResidentKb();
+    }
+
+    void Print() const {
+        std::string missing;
+        int count = 0;
+        for (int a = 0; a < kStageAreaCount; ++a) {
+            if (reached[a]) ++count;
+            else missing += (missing.empty() ? "" : ",") + std::string(AreaLabel(a));
+        }
+        std::printf("soak games=%d game_overs=%d records_updated=%d max_loop=%d areas_reached=%d missing=[%s] "
+                    "rss_first_game_kb=%ld rss_first_wrap_kb=%ld rss_last_game_kb=%ld rss_end_kb=%ld rss_max_kb=%ld\n",
+                    games, gameOvers, recordsUpdated, maxLoop, count, missing.c_str(), rssFirstGame, rssFirstWrap,
+                    rssLastGame, rssEnd, rssMax);
+    }
+
+private:
+    // Any change to the top scores, area bests or furthest point shows here.
+    static uint64_t RecordsSum(const GameState& s) {
+        uint64_t sum = s.furthestReached;
+        for (uint32_t v : s.topScores) sum = sum * 31 + v;
+        for (uint32_t v : s.areaBest) sum = sum * 31 + v;
+        return sum;
+    }
+
+    static long ResidentKb() {
+        long pages = 0, resident = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm) return 0;
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+
+    bool inBattle = false;
+    bool overSeen = false;
+    bool reached[kStageAreaCount] = {};
+    int games = 0, gameOvers = 0, recordsUpdated = 0, maxLoop = 0;
+    uint64_t recordsAtStart = 0;
+    long rssFirstGame = 0, rssFirstWrap = 0, rssLastGame = 0, rssEnd = 0, rssMax = 0;
+};
+
 // --enemies: the enemies meet the viewer's players; the viewer gets one at once.
 int ViewerPlayers(Player* out[], int max) {
     if (CurrentSceneType() != kProcViewer || !MainScene()) return 0;
@@ -110,7 +228,15 @@ public:
             random.Next(keys);
             // At the title the random players only confirm, so a run goes into a
             // game instead of wandering into the quit entry.
-            if (TitleScreen() >= 0) {
+            if (TitleScreen() >= 0 && options.playersGiven && options.players == 2 && options.startArea < 0) {
+                titleSteer.Steer(steerRandom, frame, keys);
+            } else if (TitleScreen() >= 0) {
+                std::memset(keys, 0, sizeof keys);
+                if (frame % 20 < 2) keys[Keyboard::kC] = 1;
+            }
+            // At the finale they only confirm too: "おかわり", so a run goes on.
+            const BattleProc* battle = RunningBattle();
+            if (battle && battle->FinaleOpen()) {
                 std::memset(keys, 0, sizeof keys);
                 if (frame % 20 < 2) keys[Keyboard::kC] = 1;
             }
@@ -130,6 +256,7 @@ public:
         peakDraws = std::max(peakDraws, cost.draws);
         peakTexts = std::max(peakTexts, cost.texts);
         frames = frame + 1;
+        if (options.soak) soak.Watch(frame, last);
         if (stateFile && (frame % options.stateEvery == 0 || last)) WriteState(frame);
         for (const SimOptions::Shot& shot : options.shots) {
             if (shot.frame == frame && !Video::SaveCanvas(shot.path)) {
@@ -141,6 +268,14 @@ public:
 
     bool StopAfter(int frame) override { return frame + 1 >= options.frames; }
 
+    // --draw-every: only every Nth picture is made, and those --shot asks for.
+    bool DrawsFrame(int frame) override {
+        if (frame % options.drawEvery == 0) return true;
+        for (const SimOptions::Shot& shot : options.shots)
+            if (shot.frame == frame) return true;
+        return false;
+    }
+
     uint8_t keys[256] = {};
 
     void PrintSummary() const {
@@ -148,6 +283,7 @@ public:
                     "draw_us_p99=%.1f peak_draws=%d peak_texts=%d\n",
                     frames, logicCost.Mean(), logicCost.P99(), logicCost.Max(), drawCost.Mean(), drawCost.P99(),
                     peakDraws, peakTexts);
+        if (options.soak) soak.Print();
     }
 
 private:
@@ -215,6 +351,9 @@ private:
 
     const SimOptions& options;
     RandomInput random;
+    std::mt19937 steerRandom{options.randomSeed ^ 0x5EEDu};
+    TitleSteer titleSteer;
+    SoakRecord soak;
     size_t nextChange = 0;
     // Running figures, not a record per frame: a run may be as long as it likes.
     FrameCostStats logicCost;

@@ -85,6 +85,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         } else if (arg == "--players") {
             if (!number(1, 2, n)) return false;
             o.players = static_cast<int>(n);
+            o.playersGiven = true;
         } else if (arg == "--chars") {
             if (!value(text)) return false;
             std::string list = text;
@@ -143,6 +144,11 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
                 o.enemies.push_back(static_cast<int>(kind));
                 begin = comma + 1;
             }
+        } else if (arg == "--draw-every") {
+            if (!number(1, 100000000, n)) return false;
+            o.drawEvery = static_cast<int>(n);
+        } else if (arg == "--soak") {
+            o.soak = true;
         } else {
             error = "unknown option: " + arg;
             return false;

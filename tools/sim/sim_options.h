@@ -28,6 +28,11 @@ struct SimOptions {
     bool dumpStages = false;
     bool stress = false;  // 2048 rotated sprites and 40 texts every frame, for measuring
     std::vector<int> enemies;  // --enemies: kinds to watch in the viewer, one of each every second
+
+    // Long runs (tools/soak/).
+    bool playersGiven = false;  // --players without --start: the random players pick that many at the title
+    int drawEvery = 1;          // --draw-every N: the picture is made on every Nth frame only
+    bool soak = false;          // --soak: a second summary line of games, areas and memory
 };
 
 // Parses argv; false with a one-line reason on a bad argument.
