@@ -156,8 +156,11 @@ public:
             }
         }
         if (frame % 600 == 0 || last) rssMax = std::max(rssMax, ResidentKb());
+        if (frame == halfway) rssHalf = ResidentKb();
         if (last) rssEnd = ResidentKb();
     }
+
+    explicit SoakRecord(int frames) : halfway(frames / 2) {}
 
     void Print() const {
         std::string missing;
@@ -167,9 +170,10 @@ public:
             else missing += (missing.empty() ? "" : ",") + std::string(AreaLabel(a));
         }
         std::printf("soak games=%d game_overs=%d records_updated=%d max_loop=%d areas_reached=%d missing=[%s] "
-                    "rss_first_game_kb=%ld rss_first_wrap_kb=%ld rss_last_game_kb=%ld rss_end_kb=%ld rss_max_kb=%ld\n",
+                    "rss_first_game_kb=%ld rss_first_wrap_kb=%ld rss_last_game_kb=%ld rss_half_kb=%ld rss_end_kb=%ld "
+                    "rss_max_kb=%ld\n",
                     games, gameOvers, recordsUpdated, maxLoop, count, missing.c_str(), rssFirstGame, rssFirstWrap,
-                    rssLastGame, rssEnd, rssMax);
+                    rssLastGame, rssHalf, rssEnd, rssMax);
     }
 
 private:
@@ -195,7 +199,8 @@ private:
     bool reached[kStageAreaCount] = {};
     int games = 0, gameOvers = 0, recordsUpdated = 0, maxLoop = 0;
     uint64_t recordsAtStart = 0;
-    long rssFirstGame = 0, rssFirstWrap = 0, rssLastGame = 0, rssEnd = 0, rssMax = 0;
+    int halfway;
+    long rssFirstGame = 0, rssFirstWrap = 0, rssLastGame = 0, rssHalf = 0, rssEnd = 0, rssMax = 0;
 };
 
 // --enemies: the enemies meet the viewer's players; the viewer gets one at once.
@@ -353,7 +358,7 @@ private:
     RandomInput random;
     std::mt19937 steerRandom{options.randomSeed ^ 0x5EEDu};
     TitleSteer titleSteer;
-    SoakRecord soak;
+    SoakRecord soak{options.frames};
     size_t nextChange = 0;
     // Running figures, not a record per frame: a run may be as long as it likes.
     FrameCostStats logicCost;
