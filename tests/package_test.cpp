@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -84,6 +85,20 @@ void CheckHoldsTheGameItsDataAndTheDesktopFilesButNoDeveloperToolOnThePath(const
     for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
         present.push_back(std::string("usr/share/icons/hicolor/") + size + "/apps/permoka.png");
     for (const std::string& path : present) EXPECT_TRUE(Exists(root + "/" + path)) << path;
+    // Each icon is a PNG of its own size whose background is transparent.
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        std::string name = std::to_string(size) + "x" + std::to_string(size);
+        std::string png = ReadFile(root + "/usr/share/icons/hicolor/" + name + "/apps/permoka.png");
+        ASSERT_GT(png.size(), 24u) << name;
+        auto be32 = [&](size_t at) {
+            return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+                   uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+        };
+        EXPECT_EQ(png.compare(12, 4, "IHDR"), 0) << name;
+        EXPECT_EQ(be32(16), uint32_t(size)) << name;
+        EXPECT_EQ(be32(20), uint32_t(size)) << name;
+        EXPECT_NE(png.find("tRNS"), std::string::npos) << name << " has no transparency";
+    }
     for (const char* path : {"usr/bin/permoka-sim", "usr/games/permoka-sim", "usr/bin/permoka-bench",
                              "usr/share/permoka/.generated"})
         EXPECT_FALSE(Exists(root + "/" + path)) << path;
