@@ -103,6 +103,9 @@ void CheckHoldsTheGameItsDataAndTheDesktopFilesButNoDeveloperToolOnThePath(const
                              "usr/share/permoka/.generated"})
         EXPECT_FALSE(Exists(root + "/" + path)) << path;
 
+    std::string desktop = ReadFile(root + "/usr/share/applications/permoka.desktop");
+    EXPECT_NE(desktop.find("\nExec=/usr/games/permoka\n"), std::string::npos) << desktop;
+
     std::string version;
     EXPECT_EQ(RunCommand("'" + root + "/usr/games/permoka' --version", &version), 0);
     EXPECT_EQ(version, "permoka " PERMOKA_VERSION "\n");
