@@ -202,7 +202,7 @@ PERMOKA_ENEMY(Yeti) {
     for (int i = 0; i < 5; ++i) Line(c, 10 + i * 4.0f, 27 + br, 11 + i * 4.0f, 31 + br, kGreyLight);
     Mask face(c.w, c.h);
     face.Ellipse(20, 17 + br, 7, 5.5f);
-    Paint(c, face, ramp::Blue, false);
+    Paint(c, face, ramp::Indigo, false);
     EnemyEyes(c, 18, 16 + br, 23, 16 + br, 1.8f, id);
     Line(c, 18, 20 + br, 23, 20 + br, kInk, 1.2f);
     c.Set(19, 21 + int(br), kWhite);
