@@ -171,15 +171,23 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
 }
 
 bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error) {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open the input file " + path;
         return false;
     }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseInputScript(text.str(), path, changes, error);
+}
+
+bool ParseInputScript(const std::string& text, const std::string& name, std::vector<InputChange>& changes,
+                      std::string& error) {
+    std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
     int lastFrame = -1;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         ++lineNumber;
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
@@ -187,7 +195,7 @@ bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes,
         std::string word;
         if (!(words >> word)) continue;
         auto fail = [&](const std::string& why) {
-            error = path + ":" + std::to_string(lineNumber) + ": " + why;
+            error = name + ":" + std::to_string(lineNumber) + ": " + why;
             return false;
         };
         long frame = 0;

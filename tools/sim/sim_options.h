@@ -43,5 +43,8 @@ struct InputChange {
 
 // Reads an input script; false with "FILE:LINE: reason" on a problem.
 bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error);
+// The same on a script already in memory; name stands for the file in messages.
+bool ParseInputScript(const std::string& text, const std::string& name, std::vector<InputChange>& changes,
+                      std::string& error);
 // The key number of an input-script key name, 0 when there is none.
 int KeyOfToken(const std::string& token);
