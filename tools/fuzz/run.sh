@@ -12,7 +12,7 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 seconds="${1:-600}"
 shift || true
-command -v clang++ > /dev/null || { echo "clang++ is needed: apt-get install clang" >&2; exit 1; }
+command -v clang++ > /dev/null || { echo "clang++ and its fuzzer runtime are needed: apt-get install clang libclang-rt-14-dev" >&2; exit 1; }
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DPERMOKA_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
