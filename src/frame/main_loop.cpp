@@ -109,11 +109,13 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     frameNumber = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);  // the terminal went away: end as for SIGTERM, with the save
     SetDataDir(options.dataDir);
 
     InitGameState();
     const char* repaired = LoadSaveData(options.savePath.c_str());
     if (repaired[0]) std::fprintf(stderr, "permoka: %s\n", repaired);
+    if (SaveDisabled() && !options.headless) ShowErrorMessage("ペルモカ！", repaired);
 
     Video::Options video;
     video.headless = options.headless;
@@ -148,11 +150,13 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
 
     delete mainScene;
     mainScene = nullptr;
-    SaveSaveData(options.savePath.c_str());
+    // A save that failed is a failed run: the player must know the records were not kept.
+    bool saved = SaveSaveData(options.savePath.c_str());
+    if (!saved && !options.headless) ShowErrorMessage("ペルモカ！", LastSaveError());
     DeleteActorPools();
     quitting = true;
     ResetSound();
     Audio::Close();
     Video::Close();
-    return 0;
+    return saved ? 0 : 1;
 }
