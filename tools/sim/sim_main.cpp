@@ -23,6 +23,7 @@
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
 #include "platform/pads.h"
+#include "platform/random.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -31,6 +32,7 @@
 #include "player/effect_proc.h"
 #include "player/item_proc.h"
 #include "player/player.h"
+#include "bot_player.h"
 #include "sim_options.h"
 #include "stress_proc.h"
 
@@ -91,7 +93,16 @@ int ViewerPlayers(Player* out[], int max) {
 
 class SimDriver : public LoopDriver {
 public:
-    explicit SimDriver(const SimOptions& o) : options(o), random(o.randomSeed) {}
+    explicit SimDriver(const SimOptions& o)
+        : options(o), random(o.bot == "random" ? o.botSeed : o.randomSeed) {
+        // --bot: a scripted player and a log of how far it gets.
+        if (!o.bot.empty()) ParseBotLevel(o.bot, botLevel);
+        bot = BotPlayer(botLevel, o.botSeed);
+    }
+
+    BotLevel botLevel = BotLevel::kNone;
+    BotPlayer bot{BotLevel::kNone, 0};
+    PlaytestLog playtest;
 
     std::vector<InputChange> changes;
     FILE* stateFile = nullptr;
@@ -102,11 +113,15 @@ public:
     void Started() override {
         if (options.stress) CreateProc<StressProc>();
         if (!options.enemies.empty()) CreateProc<EnemyWatchProc>(options.enemies, &ViewerPlayers);
+        if (botLevel != BotLevel::kNone) SeedRandom(options.botSeed);  // each seed its own game
         costs.reserve(static_cast<size_t>(options.frames));
     }
 
     void BeforeSampling(int frame) override {
-        if (options.randomInput) {
+        if (botLevel == BotLevel::kTimer || botLevel == BotLevel::kAim) {
+            bot.Next(frame, keys);
+            Pads::SetScripted(true, 0, 0);
+        } else if (options.randomInput || botLevel == BotLevel::kRandom) {
             random.Next(keys);
             // At the title the random players only confirm, so a run goes into a
             // game instead of wandering into the quit entry.
@@ -127,6 +142,7 @@ public:
     void AfterFrame(int frame, const FrameCost& cost, bool last) override {
         costs.push_back(cost);
         frames = frame + 1;
+        if (botLevel != BotLevel::kNone) playtest.Observe();
         if (stateFile && (frame % options.stateEvery == 0 || last)) WriteState(frame);
         for (const SimOptions::Shot& shot : options.shots) {
             if (shot.frame == frame && !Video::SaveCanvas(shot.path)) {
@@ -136,7 +152,9 @@ public:
         }
     }
 
-    bool StopAfter(int frame) override { return frame + 1 >= options.frames; }
+    bool StopAfter(int frame) override {
+        return frame + 1 >= options.frames || (botLevel != BotLevel::kNone && playtest.Ended());
+    }
 
     uint8_t keys[256] = {};
 
@@ -337,6 +355,8 @@ int main(int argc, char** argv) {
     if (driver.stateFile) std::fclose(driver.stateFile);
     if (audioLog) std::fclose(audioLog);
     if (status != 0) return status;
+    if (driver.botLevel != BotLevel::kNone)
+        driver.playtest.Print(stdout, driver.botLevel, options.chars[0], options.botSeed);
     driver.PrintSummary();
     return driver.shotFailed ? 1 : 0;
 }

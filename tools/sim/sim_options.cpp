@@ -142,6 +142,16 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
                 o.enemies.push_back(static_cast<int>(kind));
                 begin = comma + 1;
             }
+        } else if (arg == "--bot") {
+            if (!value(text)) return false;
+            o.bot = text;
+            if (o.bot != "random" && o.bot != "timer" && o.bot != "aim") {
+                error = "--bot: expected random, timer or aim: " + o.bot;
+                return false;
+            }
+        } else if (arg == "--bot-seed") {
+            if (!number(0, 4294967295L, n)) return false;
+            o.botSeed = static_cast<uint32_t>(n);
         } else {
             error = "unknown option: " + arg;
             return false;
@@ -157,6 +167,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
     }
     if (started && !o.enemies.empty()) {
         error = "--start and --enemies exclude each other";
+        return false;
+    }
+    if (!o.bot.empty() && (!started || o.randomInput || !o.inputPath.empty())) {
+        error = "--bot needs --start and plays without --input or --random-input";
         return false;
     }
     if (started && o.debug) {

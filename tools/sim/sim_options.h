@@ -28,6 +28,10 @@ struct SimOptions {
     bool dumpStages = false;
     bool stress = false;  // 2048 rotated sprites and 40 texts every frame, for measuring
     std::vector<int> enemies;  // --enemies: kinds to watch in the viewer, one of each every second
+    // --bot LEVEL [--bot-seed N]: a scripted player 1 (random, timer or aim) plays
+    // from --start until the game is over and a playtest line is printed.
+    std::string bot;
+    uint32_t botSeed = 1;
 };
 
 // Parses argv; false with a one-line reason on a bad argument.
