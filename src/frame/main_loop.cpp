@@ -43,6 +43,14 @@ bool PauseButtonPressed() {
     return HasPause(InputOf(0).Pressed()) || HasPause(InputOf(1).Pressed());
 }
 
+// Only a battle that is the running scene pauses: not the title on the frame
+// it hands over to a battle, nor a battle that has ended and waits to go.
+bool BattleIsRunning() {
+    if (!mainScene || mainScene->Finished() || State().mainProcType != kProcBattle) return false;
+    int type = CurrentSceneType();
+    return type == 4 || type == 5 || type == kProcBattle;
+}
+
 // One iteration of the loop; false when the scene factory gave nothing (quit at once).
 bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
     // Clearing the canvas is platform drawing: it counts with the flush, not the logic.
@@ -53,7 +61,7 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
     ClearDrawQueues();
     ClearSeRequests();
     GameState& state = State();
-    if (state.mainProcType == kProcBattle && !state.pauseLock && PauseButtonPressed()) TogglePause();
+    if (BattleIsRunning() && !state.pauseLock && PauseButtonPressed()) TogglePause();
     if (!state.paused) {
         if (!mainScene) {
             mainScene = CreateMainProc();

@@ -33,6 +33,7 @@
 #include "player/item_proc.h"
 #include "player/player.h"
 #include "bot_player.h"
+#include "frame_cost_stats.h"
 #include "sim_options.h"
 #include "stress_proc.h"
 
@@ -114,7 +115,6 @@ public:
         if (options.stress) CreateProc<StressProc>();
         if (!options.enemies.empty()) CreateProc<EnemyWatchProc>(options.enemies, &ViewerPlayers);
         if (botLevel != BotLevel::kNone) SeedRandom(options.botSeed);  // each seed its own game
-        costs.reserve(static_cast<size_t>(options.frames));
     }
 
     void BeforeSampling(int frame) override {
@@ -140,7 +140,10 @@ public:
     }
 
     void AfterFrame(int frame, const FrameCost& cost, bool last) override {
-        costs.push_back(cost);
+        logicCost.Add(cost.logicMicros);
+        drawCost.Add(cost.drawMicros);
+        peakDraws = std::max(peakDraws, cost.draws);
+        peakTexts = std::max(peakTexts, cost.texts);
         frames = frame + 1;
         if (botLevel != BotLevel::kNone) playtest.Observe();
         if (stateFile && (frame % options.stateEvery == 0 || last)) WriteState(frame);
@@ -159,29 +162,10 @@ public:
     uint8_t keys[256] = {};
 
     void PrintSummary() const {
-        std::vector<double> logic, draw;
-        int peakDraws = 0, peakTexts = 0;
-        for (const FrameCost& c : costs) {
-            logic.push_back(c.logicMicros);
-            draw.push_back(c.drawMicros);
-            peakDraws = std::max(peakDraws, c.draws);
-            peakTexts = std::max(peakTexts, c.texts);
-        }
-        auto stats = [](std::vector<double> v, double& mean, double& p99, double& max) {
-            mean = p99 = max = 0;
-            if (v.empty()) return;
-            std::sort(v.begin(), v.end());
-            for (double x : v) mean += x;
-            mean /= static_cast<double>(v.size());
-            p99 = v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * 0.99))];
-            max = v.back();
-        };
-        double lm, lp, lx, dm, dp, dx;
-        stats(logic, lm, lp, lx);
-        stats(draw, dm, dp, dx);
         std::printf("frames=%d logic_us_mean=%.1f logic_us_p99=%.1f logic_us_max=%.1f draw_us_mean=%.1f "
                     "draw_us_p99=%.1f peak_draws=%d peak_texts=%d\n",
-                    frames, lm, lp, lx, dm, dp, peakDraws, peakTexts);
+                    frames, logicCost.Mean(), logicCost.P99(), logicCost.Max(), drawCost.Mean(), drawCost.P99(),
+                    peakDraws, peakTexts);
     }
 
 private:
@@ -250,7 +234,11 @@ private:
     const SimOptions& options;
     RandomInput random;
     size_t nextChange = 0;
-    std::vector<FrameCost> costs;
+    // Running figures, not a record per frame: a run may be as long as it likes.
+    FrameCostStats logicCost;
+    FrameCostStats drawCost;
+    int peakDraws = 0;
+    int peakTexts = 0;
     int frames = 0;
 };
 

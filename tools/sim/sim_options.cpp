@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -185,6 +186,11 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
 }
 
 bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "the input file " + path + " is a directory";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open the input file " + path;
@@ -230,6 +236,10 @@ bool ParseInputScript(const std::string& text, const std::string& name, std::vec
             change.keys[key] = 1;
         }
         changes.push_back(change);
+    }
+    if (file.bad()) {
+        error = "could not read the input file " + path;
+        return false;
     }
     return true;
 }
