@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "frame/game_state.h"
 #include "frame/main_loop.h"
 #include "frame/proc.h"
+#include "frame/replay_file.h"
+#include "frame/replay_player.h"
 #include "frame/scene_factory.h"
 #include "menu/create_viewer_proc.h"
 #include "menu/title_menu_proc.h"
@@ -93,6 +96,14 @@ class SimDriver : public LoopDriver {
 public:
     explicit SimDriver(const SimOptions& o) : options(o), random(o.randomSeed) {}
 
+    // --replay: the recording drives the game instead of a script.
+    std::unique_ptr<ReplayPlayer> replay;
+    bool FeedInput(int frame, const uint8_t*) override {
+        if (!replay) return false;
+        replay->Feed(frame);
+        return true;
+    }
+
     std::vector<InputChange> changes;
     FILE* stateFile = nullptr;
     bool shotFailed = false;
@@ -100,6 +111,7 @@ public:
     bool Paced() const override { return false; }
 
     void Started() override {
+        if (replay) replay->Start();
         if (options.stress) CreateProc<StressProc>();
         if (!options.enemies.empty()) CreateProc<EnemyWatchProc>(options.enemies, &ViewerPlayers);
         costs.reserve(static_cast<size_t>(options.frames));
@@ -125,6 +137,7 @@ public:
     }
 
     void AfterFrame(int frame, const FrameCost& cost, bool last) override {
+        if (replay) replay->Check(frame);
         costs.push_back(cost);
         frames = frame + 1;
         if (stateFile && (frame % options.stateEvery == 0 || last)) WriteState(frame);
@@ -136,7 +149,7 @@ public:
         }
     }
 
-    bool StopAfter(int frame) override { return frame + 1 >= options.frames; }
+    bool StopAfter(int frame) override { return replay ? replay->Done(frame) : frame + 1 >= options.frames; }
 
     uint8_t keys[256] = {};
 
@@ -333,10 +346,32 @@ int main(int argc, char** argv) {
     start.headless = true;
     start.dataDir = options.dataDir;
     start.savePath = options.savePath;
+    if (!options.replayPath.empty()) {
+        // A replay reads the settings but writes neither the save file nor a recording.
+        ReplayData recording;
+        ReplayReadResult read = ReadReplayFile(options.replayPath, recording);
+        if (read.ok()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
+        if (!read.ok()) {
+            std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
+            if (driver.stateFile) std::fclose(driver.stateFile);
+            if (audioLog) std::fclose(audioLog);
+            return 2;
+        }
+        driver.replay = std::make_unique<ReplayPlayer>(recording);
+        start.saveOnExit = false;
+        start.recordReplays = false;
+    }
     int status = RunGame(start, driver);
     if (driver.stateFile) std::fclose(driver.stateFile);
     if (audioLog) std::fclose(audioLog);
     if (status != 0) return status;
+    if (driver.replay) {
+        const bool matches = driver.replay->Matches();
+        std::fprintf(matches ? stdout : stderr, "%s%s\n", matches ? "" : "permoka-sim: ",
+                     driver.replay->Verdict().c_str());
+        driver.PrintSummary();
+        return matches ? 0 : 1;
+    }
     driver.PrintSummary();
     return driver.shotFailed ? 1 : 0;
 }

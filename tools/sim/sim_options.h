@@ -28,6 +28,8 @@ struct SimOptions {
     bool dumpStages = false;
     bool stress = false;  // 2048 rotated sprites and 40 texts every frame, for measuring
     std::vector<int> enemies;  // --enemies: kinds to watch in the viewer, one of each every second
+    // --replay FILE: play a recording headless and compare its outcome.
+    std::string replayPath;
 };
 
 // Parses argv; false with a one-line reason on a bad argument.
