@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "frame/game_state.h"
 #include "frame/main_loop.h"
 #include "frame/proc.h"
+#include "frame/replay_file.h"
+#include "frame/replay_player.h"
 #include "frame/scene_factory.h"
 #include "menu/create_viewer_proc.h"
 #include "menu/title_menu_proc.h"
@@ -105,6 +108,14 @@ public:
     BotPlayer bot{BotLevel::kNone, 0};
     PlaytestLog playtest;
 
+    // --replay: the recording drives the game instead of a script.
+    std::unique_ptr<ReplayPlayer> replay;
+    bool FeedInput(int frame, const uint8_t*) override {
+        if (!replay) return false;
+        replay->Feed(frame);
+        return true;
+    }
+
     std::vector<InputChange> changes;
     FILE* stateFile = nullptr;
     bool shotFailed = false;
@@ -112,6 +123,7 @@ public:
     bool Paced() const override { return false; }
 
     void Started() override {
+        if (replay) replay->Start();
         if (options.stress) CreateProc<StressProc>();
         if (!options.enemies.empty()) CreateProc<EnemyWatchProc>(options.enemies, &ViewerPlayers);
         if (botLevel != BotLevel::kNone) SeedRandom(options.botSeed);  // each seed its own game
@@ -140,6 +152,7 @@ public:
     }
 
     void AfterFrame(int frame, const FrameCost& cost, bool last) override {
+        if (replay) replay->Check(frame);
         logicCost.Add(cost.logicMicros);
         drawCost.Add(cost.drawMicros);
         peakDraws = std::max(peakDraws, cost.draws);
@@ -156,6 +169,7 @@ public:
     }
 
     bool StopAfter(int frame) override {
+        if (replay) return replay->Done(frame);
         return frame + 1 >= options.frames || (botLevel != BotLevel::kNone && playtest.Ended());
     }
 
@@ -339,12 +353,34 @@ int main(int argc, char** argv) {
     start.headless = true;
     start.dataDir = options.dataDir;
     start.savePath = options.savePath;
+    if (!options.replayPath.empty()) {
+        // A replay reads the settings but writes neither the save file nor a recording.
+        ReplayData recording;
+        ReplayReadResult read = ReadReplayFile(options.replayPath, recording);
+        if (read.ok()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
+        if (!read.ok()) {
+            std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
+            if (driver.stateFile) std::fclose(driver.stateFile);
+            if (audioLog) std::fclose(audioLog);
+            return 2;
+        }
+        driver.replay = std::make_unique<ReplayPlayer>(recording);
+        start.saveOnExit = false;
+        start.recordReplays = false;
+    }
     int status = RunGame(start, driver);
     if (driver.stateFile) std::fclose(driver.stateFile);
     if (audioLog) std::fclose(audioLog);
     if (status != 0) return status;
     if (driver.botLevel != BotLevel::kNone)
         driver.playtest.Print(stdout, driver.botLevel, options.chars[0], options.botSeed);
+    if (driver.replay) {
+        const bool matches = driver.replay->Matches();
+        std::fprintf(matches ? stdout : stderr, "%s%s\n", matches ? "" : "permoka-sim: ",
+                     driver.replay->Verdict().c_str());
+        driver.PrintSummary();
+        return matches ? 0 : 1;
+    }
     driver.PrintSummary();
     return driver.shotFailed ? 1 : 0;
 }

@@ -153,6 +153,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         } else if (arg == "--bot-seed") {
             if (!number(0, 4294967295L, n)) return false;
             o.botSeed = static_cast<uint32_t>(n);
+        } else if (arg == "--replay") {
+            // Plays the recording's own frames from its battle's first frame.
+            if (!value(text)) return false;
+            o.replayPath = text;
         } else {
             error = "unknown option: " + arg;
             return false;
@@ -176,6 +180,12 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
     }
     if (started && o.debug) {
         error = "--start and --debug exclude each other";
+        return false;
+    }
+    if (!o.replayPath.empty() && (started || o.debug || !o.enemies.empty() || !o.inputPath.empty() ||
+                                  o.randomInput || o.invincible)) {
+        error = "--replay plays the recording's own start and input: no --start, --debug, --enemies, --input, "
+                "--random-input or --invincible with it";
         return false;
     }
     if (started && o.players == 2 && o.chars[0] == o.chars[1]) {

@@ -32,6 +32,8 @@ struct SimOptions {
     // from --start until the game is over and a playtest line is printed.
     std::string bot;
     uint32_t botSeed = 1;
+    // --replay FILE: play a recording headless and compare its outcome.
+    std::string replayPath;
 };
 
 // Parses argv; false with a one-line reason on a bad argument.
