@@ -208,6 +208,10 @@ bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes,
     }
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) {
+        error = "could not read the input file " + path;
+        return false;
+    }
     return ParseInputScript(text.str(), path, changes, error);
 }
 
@@ -246,10 +250,6 @@ bool ParseInputScript(const std::string& text, const std::string& name, std::vec
             change.keys[key] = 1;
         }
         changes.push_back(change);
-    }
-    if (file.bad()) {
-        error = "could not read the input file " + path;
-        return false;
     }
     return true;
 }
