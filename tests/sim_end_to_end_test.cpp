@@ -65,10 +65,27 @@ TEST(SimEndToEnd, BadArgumentsAndInputsExitWithStatus2) {
         base + " --input " + dir.File("badkey.txt"),
         base + " --input " + dir.File("backwards.txt"),
         base + " --shot nonsense",
+        base + " --input " + dir.path,
         kSim + " --frames 5",
     };
     for (const std::string& command : cases) EXPECT_EQ(RunCommand(command), 2) << command;
     EXPECT_EQ(RunCommand(kSim + " --data " + dir.File("nowhere") + " --save " + dir.File("s.bin")), 1);
+}
+
+// The frame costs are kept as running figures: a run asked for a hundred
+// million frames starts in a small address space and quits when told.
+TEST(SimEndToEnd, ALongRunNeedsNoMemoryForItsFrameCount) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitiser's shadow memory needs a large address space";
+#endif
+    TempDir dir;
+    WriteFile(dir.File("input.txt"), "5 escape\n");
+    std::string out;
+    int status = RunCommand("sh -c 'ulimit -v 1500000; " + kSim + " --data " + kData + " --save " + dir.File("s.bin") +
+                                " --frames 100000000 --input " + dir.File("input.txt") + "'",
+                            &out);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("frames=6 "), std::string::npos) << out;
 }
 
 TEST(SimEndToEnd, WithoutTheFontTheGameSaysWhichPackageToInstall) {

@@ -49,7 +49,7 @@ BattleProc* CreateBattle(int startArea) {
 
 const BattleProc* RunningBattle() { return running; }
 
-BattleProc::BattleProc(int startArea) : Proc(nullptr, false), sequence(startArea, enemies, kEnemySlots) {
+BattleProc::BattleProc(int startArea) : Proc(nullptr, false), sequence(startArea, enemies.Data(), kEnemySlots) {
     running = this;
     Setup();
 }
@@ -58,12 +58,7 @@ BattleProc::~BattleProc() {
     State().pauseLock = false;
     ReleasePlayers();
     // What is still on the field vanishes with the battle: no score, kill or item.
-    for (Enemy*& enemy : enemies) {
-        if (!enemy) continue;
-        enemy->Discard();
-        delete enemy;
-        enemy = nullptr;
-    }
+    enemies.DiscardAll();
     if (running == this) running = nullptr;
 }
 
@@ -101,37 +96,12 @@ void BattleProc::Setup() {
     finale = nullptr;
 }
 
-int BattleProc::LiveEnemyCount() const {
-    int n = 0;
-    for (const Enemy* enemy : enemies)
-        if (enemy) ++n;
-    return n;
-}
-
 void BattleProc::RunHitTests() {
     GameState& s = State();
     const int count = s.playerCount;
     HitInfo scratch{};
-    // Bursts strike only in their update, never in a hit: gather this frame's
-    // striking ones once instead of walking the pool for every pair.
-    Burst* striking[128];
-    int strikingCount = 0;
-    for (Burst* burst = BurstAt(0); burst && strikingCount < 128; burst = burst->next)
-        if (burst->IsStriking()) striking[strikingCount++] = burst;
-
     // Enemies against the players and their shots, flung bodies and bursts.
-    for (Enemy* enemy : enemies) {
-        if (!enemy || !enemy->IsTouchable()) continue;
-        for (int p = 0; p < count; ++p) {
-            Player* player = players[p];
-            if (!player) continue;
-            HitTest(player, enemy, scratch);
-            for (int i = 0; i < player->ShotCount(); ++i) HitTest(player->ShotAt(i), enemy, scratch);
-        }
-        for (Enemy* dying : enemies)
-            if (dying && dying->IsDying()) HitTest(enemy, dying, scratch);
-        for (int b = 0; b < strikingCount; ++b) HitTest(enemy, striking[b], scratch);
-    }
+    enemies.RunHitTests(players, count, scratch);
 
     // Items sparkle every 20 frames and meet the players and their shots.
     for (Item* item = ItemAt(0); item; item = item->next) {
@@ -150,6 +120,10 @@ void BattleProc::RunHitTests() {
     }
 
     // Players against each other, bursts and, in later loops, shots.
+    Burst* striking[128];
+    int strikingCount = 0;
+    for (Burst* burst = BurstAt(0); burst && strikingCount < 128; burst = burst->next)
+        if (burst->IsStriking()) striking[strikingCount++] = burst;
     for (int p = 0; p < count; ++p) {
         Player* player = players[p];
         if (!player) continue;
@@ -167,30 +141,7 @@ void BattleProc::RunHitTests() {
     }
 
     // Bullets against the players, their shots, flung bodies and bursts.
-    for (Bullet* bullet = BulletAt(0); bullet; bullet = bullet->next) {
-        if (bullet->IsRemoveRequested()) continue;
-        for (int p = 0; p < count; ++p) {
-            Player* player = players[p];
-            if (!player) continue;
-            HitTest(player, bullet, scratch);
-            for (int i = 0; i < player->ShotCount(); ++i) HitTest(player->ShotAt(i), bullet, scratch);
-        }
-        for (Enemy* dying : enemies)
-            if (dying && dying->IsDying()) HitTest(bullet, dying, scratch);
-        for (int b = 0; b < strikingCount; ++b) HitTest(bullet, striking[b], scratch);
-    }
-}
-
-void BattleProc::StepEnemies() {
-    for (Enemy*& enemy : enemies) {
-        if (!enemy) continue;
-        if (enemy->IsRemoveRequested()) {
-            delete enemy;  // pays the rewards
-            enemy = nullptr;
-        } else {
-            enemy->Update();
-        }
-    }
+    enemies.RunBulletHits(players, count, scratch);
 }
 
 void BattleProc::Update() {
@@ -207,7 +158,7 @@ void BattleProc::Update() {
             SpawnEffect(39, at, 0.0f, Vec2{at.x, -100.0f});
         }
     }
-    StepEnemies();
+    enemies.Step();
     RestOf().Step();
     planet.Step();
     train.Step();
@@ -237,8 +188,7 @@ void BattleProc::Draw() {
     for (int p = 0; p < s.playerCount; ++p)
         if (players[p]) players[p]->Draw();
     if (s.terrainMap) s.terrainMap->DrawMap();
-    for (Enemy* enemy : enemies)
-        if (enemy) enemy->Draw();
+    enemies.Draw();
     for (int p = 0; p < s.playerCount; ++p) {
         s.scores[p].Draw();
         LifeOf(p).Draw();
@@ -339,8 +289,7 @@ void BattleProc::CheckStageClear() {
     GameState& s = State();
     result = CreateResult(this);
     for (SpawnRequest& request : s.spawnRequests) request.active = false;
-    for (Enemy* enemy : enemies)
-        if (enemy) enemy->Leave();
+    enemies.LeaveAll();
     RaiseFurthest(s.loop, sequence.Area());
     SetState(kStageClear);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,12 +18,15 @@
 #include "frame/game_state.h"
 #include "frame/main_loop.h"
 #include "frame/proc.h"
+#include "frame/replay_file.h"
+#include "frame/replay_player.h"
 #include "frame/scene_factory.h"
 #include "menu/create_viewer_proc.h"
 #include "menu/title_menu_proc.h"
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
 #include "platform/pads.h"
+#include "platform/random.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -31,6 +35,8 @@
 #include "player/effect_proc.h"
 #include "player/item_proc.h"
 #include "player/player.h"
+#include "bot_player.h"
+#include "frame_cost_stats.h"
 #include "sim_options.h"
 #include "stress_proc.h"
 
@@ -91,7 +97,24 @@ int ViewerPlayers(Player* out[], int max) {
 
 class SimDriver : public LoopDriver {
 public:
-    explicit SimDriver(const SimOptions& o) : options(o), random(o.randomSeed) {}
+    explicit SimDriver(const SimOptions& o)
+        : options(o), random(o.bot == "random" ? o.botSeed : o.randomSeed) {
+        // --bot: a scripted player and a log of how far it gets.
+        if (!o.bot.empty()) ParseBotLevel(o.bot, botLevel);
+        bot = BotPlayer(botLevel, o.botSeed);
+    }
+
+    BotLevel botLevel = BotLevel::kNone;
+    BotPlayer bot{BotLevel::kNone, 0};
+    PlaytestLog playtest;
+
+    // --replay: the recording drives the game instead of a script.
+    std::unique_ptr<ReplayPlayer> replay;
+    bool FeedInput(int frame, const uint8_t*) override {
+        if (!replay) return false;
+        replay->Feed(frame);
+        return true;
+    }
 
     std::vector<InputChange> changes;
     FILE* stateFile = nullptr;
@@ -100,13 +123,17 @@ public:
     bool Paced() const override { return false; }
 
     void Started() override {
+        if (replay) replay->Start();
         if (options.stress) CreateProc<StressProc>();
         if (!options.enemies.empty()) CreateProc<EnemyWatchProc>(options.enemies, &ViewerPlayers);
-        costs.reserve(static_cast<size_t>(options.frames));
+        if (botLevel != BotLevel::kNone) SeedRandom(options.botSeed);  // each seed its own game
     }
 
     void BeforeSampling(int frame) override {
-        if (options.randomInput) {
+        if (botLevel == BotLevel::kTimer || botLevel == BotLevel::kAim) {
+            bot.Next(frame, keys);
+            Pads::SetScripted(true, 0, 0);
+        } else if (options.randomInput || botLevel == BotLevel::kRandom) {
             random.Next(keys);
             // At the title the random players only confirm, so a run goes into a
             // game instead of wandering into the quit entry.
@@ -125,8 +152,13 @@ public:
     }
 
     void AfterFrame(int frame, const FrameCost& cost, bool last) override {
-        costs.push_back(cost);
+        if (replay) replay->Check(frame);
+        logicCost.Add(cost.logicMicros);
+        drawCost.Add(cost.drawMicros);
+        peakDraws = std::max(peakDraws, cost.draws);
+        peakTexts = std::max(peakTexts, cost.texts);
         frames = frame + 1;
+        if (botLevel != BotLevel::kNone) playtest.Observe();
         if (stateFile && (frame % options.stateEvery == 0 || last)) WriteState(frame);
         for (const SimOptions::Shot& shot : options.shots) {
             if (shot.frame == frame && !Video::SaveCanvas(shot.path)) {
@@ -136,34 +168,18 @@ public:
         }
     }
 
-    bool StopAfter(int frame) override { return frame + 1 >= options.frames; }
+    bool StopAfter(int frame) override {
+        if (replay) return replay->Done(frame);
+        return frame + 1 >= options.frames || (botLevel != BotLevel::kNone && playtest.Ended());
+    }
 
     uint8_t keys[256] = {};
 
     void PrintSummary() const {
-        std::vector<double> logic, draw;
-        int peakDraws = 0, peakTexts = 0;
-        for (const FrameCost& c : costs) {
-            logic.push_back(c.logicMicros);
-            draw.push_back(c.drawMicros);
-            peakDraws = std::max(peakDraws, c.draws);
-            peakTexts = std::max(peakTexts, c.texts);
-        }
-        auto stats = [](std::vector<double> v, double& mean, double& p99, double& max) {
-            mean = p99 = max = 0;
-            if (v.empty()) return;
-            std::sort(v.begin(), v.end());
-            for (double x : v) mean += x;
-            mean /= static_cast<double>(v.size());
-            p99 = v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * 0.99))];
-            max = v.back();
-        };
-        double lm, lp, lx, dm, dp, dx;
-        stats(logic, lm, lp, lx);
-        stats(draw, dm, dp, dx);
         std::printf("frames=%d logic_us_mean=%.1f logic_us_p99=%.1f logic_us_max=%.1f draw_us_mean=%.1f "
                     "draw_us_p99=%.1f peak_draws=%d peak_texts=%d\n",
-                    frames, lm, lp, lx, dm, dp, peakDraws, peakTexts);
+                    frames, logicCost.Mean(), logicCost.P99(), logicCost.Max(), drawCost.Mean(), drawCost.P99(),
+                    peakDraws, peakTexts);
     }
 
 private:
@@ -232,7 +248,11 @@ private:
     const SimOptions& options;
     RandomInput random;
     size_t nextChange = 0;
-    std::vector<FrameCost> costs;
+    // Running figures, not a record per frame: a run may be as long as it likes.
+    FrameCostStats logicCost;
+    FrameCostStats drawCost;
+    int peakDraws = 0;
+    int peakTexts = 0;
     int frames = 0;
 };
 
@@ -333,10 +353,34 @@ int main(int argc, char** argv) {
     start.headless = true;
     start.dataDir = options.dataDir;
     start.savePath = options.savePath;
+    if (!options.replayPath.empty()) {
+        // A replay reads the settings but writes neither the save file nor a recording.
+        ReplayData recording;
+        ReplayReadResult read = ReadReplayFile(options.replayPath, recording);
+        if (read.ok()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
+        if (!read.ok()) {
+            std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
+            if (driver.stateFile) std::fclose(driver.stateFile);
+            if (audioLog) std::fclose(audioLog);
+            return 2;
+        }
+        driver.replay = std::make_unique<ReplayPlayer>(recording);
+        start.saveOnExit = false;
+        start.recordReplays = false;
+    }
     int status = RunGame(start, driver);
     if (driver.stateFile) std::fclose(driver.stateFile);
     if (audioLog) std::fclose(audioLog);
     if (status != 0) return status;
+    if (driver.botLevel != BotLevel::kNone)
+        driver.playtest.Print(stdout, driver.botLevel, options.chars[0], options.botSeed);
+    if (driver.replay) {
+        const bool matches = driver.replay->Matches();
+        std::fprintf(matches ? stdout : stderr, "%s%s\n", matches ? "" : "permoka-sim: ",
+                     driver.replay->Verdict().c_str());
+        driver.PrintSummary();
+        return matches ? 0 : 1;
+    }
     driver.PrintSummary();
     return driver.shotFailed ? 1 : 0;
 }
