@@ -64,6 +64,7 @@ const Case kCases[] = {
     {"SpinnerFromTheLeft", 1, {100, 200}, {700, 480}, 90, Travel},  // it still travels left
     {"JumpChuWalksRightLeapsLeft", 37, {200, 300}, {60, 480}, 120, Travel, 40},
     {"JumpChuWalksLeftLeapsLeft", 37, {600, 300}, {100, 480}, 120, Travel, 40},
+    {"JumpChuWalksLeftLeapsRight", 37, {600, 300}, {750, 480}, 120, Travel, 40},
     {"PenguinWalksLeft", 42, {600, 300}, {100, 480}, 300, Travel},
     {"PenguinWalksRight", 42, {200, 300}, {700, 480}, 300, Travel},
     {"PhenixSwoopsLeft", 30, {700, 200}, {100, 400}, 160, Travel},
