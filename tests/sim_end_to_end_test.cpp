@@ -88,6 +88,26 @@ TEST(SimEndToEnd, ALongRunNeedsNoMemoryForItsFrameCount) {
     EXPECT_NE(out.find("frames=6 "), std::string::npos) << out;
 }
 
+// What the soak runs on: random players who take the title into a two-player
+// game, pictures made only now and then, and the soak's own summary line.
+TEST(SimEndToEnd, RandomPlayersStartATwoPlayerGameAndSkippedPicturesChangeNothing) {
+    TempDir dir;
+    std::string common = kSim + " --data " + kData + " --frames 3000 --random-input 4 --players 2 --soak --state-every 10";
+    std::string every, sparse;
+    ASSERT_EQ(RunCommand(common + " --save " + dir.File("a.bin") + " --state " + dir.File("a.jsonl"), &every), 0);
+    ASSERT_EQ(RunCommand(common + " --draw-every 9 --save " + dir.File("b.bin") + " --state " + dir.File("b.jsonl"), &sparse),
+              0);
+    std::string states = ReadFile(dir.File("a.jsonl"));
+    EXPECT_EQ(states, ReadFile(dir.File("b.jsonl"))) << "skipping pictures changed the game";
+    size_t battle = states.find("\"scene\":\"battle\"");
+    ASSERT_NE(battle, std::string::npos) << "the random players never left the title";
+    std::string line = states.substr(states.rfind('\n', battle) + 1);
+    line = line.substr(0, line.find('\n'));
+    EXPECT_NE(line.find("\"playerCount\":2"), std::string::npos) << line;
+    EXPECT_NE(every.find("soak games=1 "), std::string::npos) << every;
+    EXPECT_NE(every.find("rss_end_kb="), std::string::npos) << every;
+}
+
 TEST(SimEndToEnd, WithoutTheFontTheGameSaysWhichPackageToInstall) {
     TempDir dir;
     WriteFile(dir.File("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dir.File("none") +

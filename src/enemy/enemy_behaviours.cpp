@@ -778,7 +778,7 @@ void BehaveJumpChu(Enemy& e) {
         if (e.hp == 1) {
             // A ballistic leap that arrives at the target's spot after 50 frames.
             Vec2 r = TargetOf(e) - e.Position();
-            if (r.x < 0.0f) e.SetFlip(true);
+            e.SetFlip(r.x < 0.0f);  // face the leap, either way
             e.vel = Vec2(r.x / 50.0f, (r.y - 0.5f * def.accel * 50.0f * 50.0f) / 50.0f);
             Enter(e, 2, kAction);
             if (State().loop > 0) SpawnBullet(kBulletKind, e.Position(), RadiansOf(r));

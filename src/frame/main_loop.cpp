@@ -8,6 +8,7 @@
 #include "frame/actor_pools.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
+#include "frame/replay_recorder.h"
 #include "frame/scene_factory.h"
 #include "platform/audio_device.h"
 #include "platform/data_paths.h"
@@ -62,16 +63,21 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
     ClearDrawQueues();
     ClearSeRequests();
     GameState& state = State();
-    if (BattleIsRunning() && !state.pauseLock && PauseButtonPressed()) TogglePause();
-    if (!state.paused) {
+    // A paused replay shows its picture again and runs nothing.
+    const bool held = driver.Holding();
+    if (!held && BattleIsRunning() && !state.pauseLock && PauseButtonPressed()) TogglePause();
+    if (!held && !state.paused) {
         if (!mainScene) {
+            Recorder().SceneStarting();
             mainScene = CreateMainProc();
+            Recorder().SceneStarted(mainScene);
             if (!mainScene) {
                 // The game ends here, in the middle of this frame.
                 driver.AfterFrame(frameNumber++, LoopDriver::FrameCost{}, true);
                 return false;
             }
         } else if (mainScene->Finished()) {
+            Recorder().SceneEnding(false);
             delete mainScene;
             mainScene = nullptr;
         }
@@ -89,14 +95,25 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
     if (drawn) FlushDrawQueue();
     cost.drawMicros = clearMicros + MicrosSince(flushStart);
     UpdateSound();
-    if (drawn) Video::Present();
-    if (driver.Paced() && !Video::IsHeadless()) clock.Wait();
+    if (held || driver.ShowFrame(frameNumber)) {
+        if (drawn) Video::Present();
+        if (driver.Paced() && !Video::IsHeadless()) clock.Wait();
+    }
     bool windowOpen = Video::PumpEvents();
     uint8_t keys[256];
+    if (held) {
+        Keyboard::Read(keys);
+        driver.HeldKeys(keys);
+        keepGoing = windowOpen && !keys[Keyboard::kEscape] && !quitRequested;
+        return true;
+    }
     driver.BeforeSampling(frameNumber);
     Keyboard::Read(keys);
-    SampleInput(0, Pads::Read(1), keys);
-    SampleInput(1, Pads::Read(2), keys);
+    if (!driver.FeedInput(frameNumber, keys)) {
+        SampleInput(0, Pads::Read(1), keys);
+        SampleInput(1, Pads::Read(2), keys);
+    }
+    Recorder().Sampled();
     keepGoing = windowOpen && !keys[Keyboard::kEscape] && !quitRequested && !driver.StopAfter(frameNumber);
     driver.AfterFrame(frameNumber, cost, !keepGoing);
     ++frameNumber;
@@ -118,11 +135,13 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     frameNumber = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);  // the terminal went away: end as for SIGTERM, with the save
     SetDataDir(options.dataDir);
 
     InitGameState();
     const char* repaired = LoadSaveData(options.savePath.c_str());
     if (repaired[0]) std::fprintf(stderr, "permoka: %s\n", repaired);
+    if (SaveDisabled() && !options.headless) ShowErrorMessage("ペルモカ！", repaired);
 
     Video::Options video;
     video.headless = options.headless;
@@ -149,19 +168,25 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     LoadSoundEffects();
     ApplyGameVolumes();
 
+    std::string saveDir = slash == std::string::npos ? std::string(".") : options.savePath.substr(0, slash);
+    Recorder().Setup(options.recordReplays ? saveDir : std::string());
     driver.Started();
     FrameClock clock;
     bool keepGoing = true;
     while (keepGoing && RunFrame(driver, clock, keepGoing)) {
     }
 
+    if (mainScene) Recorder().SceneEnding(true);
     delete mainScene;
     mainScene = nullptr;
-    SaveSaveData(options.savePath.c_str());
+    // A save that failed is a failed run: the player must know the records were not kept.
+    // A watched replay leaves the save alone.
+    bool saved = !options.saveOnExit || SaveSaveData(options.savePath.c_str());
+    if (!saved && !options.headless) ShowErrorMessage("ペルモカ！", LastSaveError());
     DeleteActorPools();
     quitting = true;
     ResetSound();
     Audio::Close();
     Video::Close();
-    return 0;
+    return saved ? 0 : 1;
 }

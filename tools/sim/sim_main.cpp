@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "frame/game_state.h"
 #include "frame/main_loop.h"
 #include "frame/proc.h"
+#include "frame/replay_file.h"
+#include "frame/replay_player.h"
 #include "frame/scene_factory.h"
 #include "menu/create_viewer_proc.h"
 #include "menu/menu_proc.h"
@@ -26,6 +29,7 @@
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
 #include "platform/pads.h"
+#include "platform/random.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -34,6 +38,7 @@
 #include "player/effect_proc.h"
 #include "player/item_proc.h"
 #include "player/player.h"
+#include "bot_player.h"
 #include "frame_cost_stats.h"
 #include "sim_options.h"
 #include "stress_proc.h"
@@ -215,7 +220,24 @@ int ViewerPlayers(Player* out[], int max) {
 
 class SimDriver : public LoopDriver {
 public:
-    explicit SimDriver(const SimOptions& o) : options(o), random(o.randomSeed) {}
+    explicit SimDriver(const SimOptions& o)
+        : options(o), random(o.bot == "random" ? o.botSeed : o.randomSeed) {
+        // --bot: a scripted player and a log of how far it gets.
+        if (!o.bot.empty()) ParseBotLevel(o.bot, botLevel);
+        bot = BotPlayer(botLevel, o.botSeed);
+    }
+
+    BotLevel botLevel = BotLevel::kNone;
+    BotPlayer bot{BotLevel::kNone, 0};
+    PlaytestLog playtest;
+
+    // --replay: the recording drives the game instead of a script.
+    std::unique_ptr<ReplayPlayer> replay;
+    bool FeedInput(int frame, const uint8_t*) override {
+        if (!replay) return false;
+        replay->Feed(frame);
+        return true;
+    }
 
     std::vector<InputChange> changes;
     FILE* stateFile = nullptr;
@@ -224,15 +246,21 @@ public:
     bool Paced() const override { return false; }
 
     void Started() override {
+        if (replay) replay->Start();
         if (options.stress) CreateProc<StressProc>();
         if (!options.enemies.empty()) CreateProc<EnemyWatchProc>(options.enemies, &ViewerPlayers);
+        if (botLevel != BotLevel::kNone) SeedRandom(options.botSeed);  // each seed its own game
     }
 
     void BeforeSampling(int frame) override {
-        if (options.randomInput) {
+        if (botLevel == BotLevel::kTimer || botLevel == BotLevel::kAim) {
+            bot.Next(frame, keys);
+            Pads::SetScripted(true, 0, 0);
+        } else if (options.randomInput || botLevel == BotLevel::kRandom) {
             random.Next(keys);
-            // At the title the random players only confirm, so a run goes into a
-            // game instead of wandering into the quit entry.
+            // At the title the random players only confirm (or, with --players 2,
+            // steer into a two-player game), so a run goes into a game instead
+            // of wandering into the quit entry.
             if (TitleScreen() >= 0 && options.playersGiven && options.players == 2 && options.startArea < 0) {
                 titleSteer.Steer(steerRandom, frame, keys);
             } else if (TitleScreen() >= 0) {
@@ -256,11 +284,13 @@ public:
     }
 
     void AfterFrame(int frame, const FrameCost& cost, bool last) override {
+        if (replay) replay->Check(frame);
         logicCost.Add(cost.logicMicros);
         drawCost.Add(cost.drawMicros);
         peakDraws = std::max(peakDraws, cost.draws);
         peakTexts = std::max(peakTexts, cost.texts);
         frames = frame + 1;
+        if (botLevel != BotLevel::kNone) playtest.Observe();
         if (options.soak) soak.Watch(frame, last);
         if (stateFile && (frame % options.stateEvery == 0 || last)) WriteState(frame);
         for (const SimOptions::Shot& shot : options.shots) {
@@ -271,7 +301,10 @@ public:
         }
     }
 
-    bool StopAfter(int frame) override { return frame + 1 >= options.frames; }
+    bool StopAfter(int frame) override {
+        if (replay) return replay->Done(frame);
+        return frame + 1 >= options.frames || (botLevel != BotLevel::kNone && playtest.Ended());
+    }
 
     // --draw-every: only every Nth picture is made, and those --shot asks for.
     bool DrawsFrame(int frame) override {
@@ -465,10 +498,34 @@ int main(int argc, char** argv) {
     start.headless = true;
     start.dataDir = options.dataDir;
     start.savePath = options.savePath;
+    if (!options.replayPath.empty()) {
+        // A replay reads the settings but writes neither the save file nor a recording.
+        ReplayData recording;
+        ReplayReadResult read = ReadReplayFile(options.replayPath, recording);
+        if (read.ok()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
+        if (!read.ok()) {
+            std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
+            if (driver.stateFile) std::fclose(driver.stateFile);
+            if (audioLog) std::fclose(audioLog);
+            return 2;
+        }
+        driver.replay = std::make_unique<ReplayPlayer>(recording);
+        start.saveOnExit = false;
+        start.recordReplays = false;
+    }
     int status = RunGame(start, driver);
     if (driver.stateFile) std::fclose(driver.stateFile);
     if (audioLog) std::fclose(audioLog);
     if (status != 0) return status;
+    if (driver.botLevel != BotLevel::kNone)
+        driver.playtest.Print(stdout, driver.botLevel, options.chars[0], options.botSeed);
+    if (driver.replay) {
+        const bool matches = driver.replay->Matches();
+        std::fprintf(matches ? stdout : stderr, "%s%s\n", matches ? "" : "permoka-sim: ",
+                     driver.replay->Verdict().c_str());
+        driver.PrintSummary();
+        return matches ? 0 : 1;
+    }
     driver.PrintSummary();
     return driver.shotFailed ? 1 : 0;
 }
