@@ -16,7 +16,7 @@ TEST(ControlsHintTest, LinesNameTheAssignedKeysAndFitATextLine) {
     ResetAllInput();  // the default pad buttons: A jumps, B shoots, RB aims
     char line[160];
     ControlsHintKeys(0, line, sizeof line);
-    EXPECT_STREQ(line, "1P　←→ 移動　C/A ジャンプ　X/B ショット　Z/RB 角度");
+    EXPECT_STREQ(line, "1P　←→ 移動　C(A) ジャンプ　X(B) ショット　Z(RB) 角度");
     for (int player = 0; player < 2; ++player) {
         ControlsHintKeys(player, line, sizeof line);
         EXPECT_LE(ShiftJisLength(line), kTextMaxBytes) << line;

@@ -26,10 +26,10 @@ const char* PadName(uint32_t mask) {
 void ControlsHintKeys(int player, char* out, int size) {
     const PlayerInput& in = InputOf(player);
     if (player == 0) {
-        std::snprintf(out, static_cast<size_t>(size), "1P　←→ 移動　C/%s ジャンプ　X/%s ショット　Z/%s 角度",
+        std::snprintf(out, static_cast<size_t>(size), "1P　←→ 移動　C(%s) ジャンプ　X(%s) ショット　Z(%s) 角度",
                       PadName(in.JumpMask()), PadName(in.ShotMask()), PadName(in.AngleMask()));
     } else {
-        std::snprintf(out, static_cast<size_t>(size), "2P　4 6 移動　\\/%s ジャンプ　//%s ショット　./%s 角度",
+        std::snprintf(out, static_cast<size_t>(size), "2P　4 6 移動　＼(%s) ジャンプ　／(%s) ショット　.(%s) 角度",
                       PadName(in.JumpMask()), PadName(in.ShotMask()), PadName(in.AngleMask()));
     }
 }

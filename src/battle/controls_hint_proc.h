@@ -24,7 +24,7 @@ private:
     int frames = 0;
 };
 
-// The keys line of a player: "1P　←→ 移動　C/A ジャンプ　X/B ショット　Z/RB 角度"
+// The keys line of a player: "1P　←→ 移動　C(A) ジャンプ　X(B) ショット　Z(RB) 角度"
 // with the pad buttons assigned now. Writes at most `size` bytes.
 void ControlsHintKeys(int player, char* out, int size);
 // The line about the character's Shot (0 Boy, 1 Girl, 2 Space).
