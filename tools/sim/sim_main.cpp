@@ -41,6 +41,7 @@
 #include "bot_player.h"
 #include "frame_cost_stats.h"
 #include "sim_options.h"
+#include "stage_curve.h"
 #include "stress_proc.h"
 
 namespace {
@@ -415,49 +416,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "permoka-sim: %s\n", error.c_str());
         return 2;
     }
-    if (options.dumpStages) {
-        // One line per area script: what it holds, for checking the level design.
-        for (int area = 0; area < kStageAreaCount; ++area) {
-            const StageRecord* script = StageScript(area);
-            const int size = StageScriptSize(area);
-            int kinds[64] = {};
-            bool groups[64] = {};
-            bool bgobjs[64] = {};
-            int enemies = 0, conditional = 0, groupCount = 0;
-            for (int i = 0; i < size; ++i) {
-                const StageRecord& r = script[i];
-                if (r.type == kRecordEnemy) {
-                    ++enemies;
-                    conditional += r.flag != 0;
-                    if (r.kind >= 0 && r.kind < 64) ++kinds[r.kind];
-                    if (r.param >= 0 && r.param < 64 && !groups[r.param]) {
-                        groups[r.param] = true;
-                        ++groupCount;
-                    }
-                } else if (r.type == kRecordBGObj && r.kind >= 0 && r.kind < 64) {
-                    bgobjs[r.kind] = true;
-                }
-            }
-            std::printf("{\"area\":%d,\"label\":\"%s\",\"records\":%d,\"length\":%d,\"enemyRecords\":%d,"
-                        "\"groups\":%d,\"conditional\":%d,\"kinds\":{",
-                        area, AreaLabel(area), size, script[size - 1].time, enemies, groupCount, conditional);
-            const char* comma = "";
-            for (int k = 0; k < 64; ++k) {
-                if (!kinds[k]) continue;
-                std::printf("%s\"%d\":%d", comma, k, kinds[k]);
-                comma = ",";
-            }
-            std::printf("},\"bgobjKinds\":[");
-            comma = "";
-            for (int k = 0; k < 64; ++k) {
-                if (!bgobjs[k]) continue;
-                std::printf("%s%d", comma, k);
-                comma = ",";
-            }
-            std::printf("]}\n");
-        }
-        return 0;
-    }
+    // One line per area script, with how its weight spreads over its thirds.
+    if (options.dumpStages) return DumpStages(options.dataDir);
     if (!IsDataDir(options.dataDir)) {
         std::fprintf(stderr, "permoka-sim: %s is not a data directory (it needs img/ and bin/)\n",
                      options.dataDir.c_str());
