@@ -4,13 +4,13 @@
 // for the busiest moments, so this only meets the rare peak: a gain that dips
 // quickly when the sum goes over the threshold and recovers slowly (no pumping
 // on ordinary passages), followed by a smooth soft clip that approaches the
-// ceiling but never reaches it. No look-ahead, no allocation: it runs in the
+// ceiling but never passes it. No look-ahead, no allocation: it runs in the
 // audio callback.
 class SoftLimiter {
 public:
     static constexpr float kThreshold = 0.80f;  // the gain comes down above this
     static constexpr float kKnee = 0.80f;       // the soft clip bends from here
-    static constexpr float kCeiling = 0.95f;    // about -0.4 dBFS, never reached
+    static constexpr float kCeiling = 0.95f;    // about -0.4 dBFS, never passed
 
     explicit SoftLimiter(int rate = 44100);
 

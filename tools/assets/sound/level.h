@@ -14,9 +14,9 @@ inline constexpr float kEffectCeiling = 0.60f;    // about -4.4 dBFS
 // would bring it to kMusicLoudness or its peak to kMusicCeiling, whichever is
 // less, so the tracks keep their balance; the music sits well under the effects.
 inline constexpr float kMusicLoudness = 0.10f;    // about -20 dBFS RMS
-inline constexpr float kMusicCeiling = 0.445f;     // about -7 dBFS
+inline constexpr float kMusicCeiling = 0.445f;    // about -7 dBFS
 // Nothing the generator writes goes above this.
-inline constexpr float kPeakCeiling = 0.89f;     // about -1 dBFS
+inline constexpr float kPeakCeiling = 0.89f;      // about -1 dBFS
 
 float LoudestWindowRms(const std::vector<float>& s, int window);
 float Peak(const std::vector<float>& s);
