@@ -116,7 +116,7 @@ TEST(MixMargins, EffectsCutThroughTheMusicAndJinglesStandOut) {
 TEST(MixHeadroom, ABusyBattleRarelyReachesTheLimiterAndNeverFullScale) {
     TempDir dir;
     const std::string log = dir.File("audio.log");
-    ASSERT_EQ(RunCommand(kSim + " --data " + kData + " --save " + dir.File("save.bin") + " --frames 1900 --input " +
+    ASSERT_EQ(RunCommand(kSim + " --data " + kData + " --save " + dir.File("save.bin") + " --frames 2400 --input " +
                          kBusyInput + " --audio-log " + log),
               0);
     std::vector<LogEvent> events;
@@ -126,7 +126,7 @@ TEST(MixHeadroom, ABusyBattleRarelyReachesTheLimiterAndNeverFullScale) {
     for (const LogEvent& e : events) effects += !e.bgm;
     ASSERT_GT(effects, 400) << "the scripted battle should be busy";
 
-    const Render r = RenderMix(Sounds(), events, 1900, 100, 100);
+    const Render r = RenderMix(Sounds(), events, events.back().frame + 1, 100, 100);
     const long samples = static_cast<long>(r.mix.Frames());
     // The sum itself goes over full scale in well under 0.1 % of the battle...
     EXPECT_LT(r.rawOverFull, samples / 1000) << "raw peak " << r.rawPeak;

@@ -29,11 +29,12 @@ int nextMusicHandle = 0;
 // clipped along the way: the limiter on the final mix sees the true sum.
 SoftLimiter limiter;
 int mixChannels = 2;
+bool limitFloat = true;
 std::atomic<uint64_t> mixedFrames{0};
 
 void LimitMix(void*, Uint8* stream, int bytes) {
     const int frames = bytes / static_cast<int>(sizeof(float)) / mixChannels;
-    limiter.Process(reinterpret_cast<float*>(stream), frames, mixChannels);
+    if (limitFloat) limiter.Process(reinterpret_cast<float*>(stream), frames, mixChannels);
     mixedFrames.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }
 
@@ -48,17 +49,30 @@ int ToMixer(int volume255) {
 bool Open() {
     if (open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // The limiter goes in before the device starts, so every sample written
+    // passes through it (and is counted).
+    mixChannels = 2;
+    limitFloat = true;
+    limiter = SoftLimiter(kMixRate);
+    mixedFrames = 0;
+    Mix_SetPostMix(LimitMix, nullptr);
     if (Mix_OpenAudio(kMixRate, AUDIO_F32SYS, 2, 1024) != 0) {
+        Mix_SetPostMix(nullptr, nullptr);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int rate = kMixRate, channels = 2;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    mixChannels = channels > 0 ? channels : 2;
-    limiter = SoftLimiter(rate);
-    mixedFrames = 0;
-    if (format == AUDIO_F32SYS) Mix_SetPostMix(LimitMix, nullptr);
+    if (rate != kMixRate || channels != 2 || format != AUDIO_F32SYS) {
+        // The device took another rate or layout: set the limiter up for it
+        // while it is out of the mix (setting the hook waits for the callback).
+        Mix_SetPostMix(nullptr, nullptr);
+        mixChannels = channels > 0 ? channels : 2;
+        limitFloat = format == AUDIO_F32SYS;
+        limiter = SoftLimiter(rate);
+        Mix_SetPostMix(LimitMix, nullptr);
+    }
     Mix_AllocateChannels(0);
     open = true;
     return true;
