@@ -23,3 +23,16 @@ void ReportUnusableFile(const std::string& path) {
 }
 
 int UnusableFileCount() { return static_cast<int>(unusableFiles.size()); }
+
+#ifdef PERMOKA_SANITIZE
+// What the libraries under us allocate once and keep until the process ends
+// (fontconfig's caches, libdbus's connection, and whatever a library that has
+// since been unloaded, such as a GL or audio driver, left behind), so that a
+// sanitised run reports only our own leaks without any LSAN_OPTIONS. Keep in
+// step with tools/lsan.supp.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n"
+           "leak:libdbus\n"
+           "leak:<unknown module>\n";
+}
+#endif
