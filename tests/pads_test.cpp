@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -237,6 +238,23 @@ TEST_F(PadsTest, TheKeyConfigurationAssignsAndSwapsAPadButton) {
     EXPECT_EQ(held, kButtonShot);
     // And it is what the save keeps (lines 3 to 6: Jump, Shot, Angle, Pause).
     EXPECT_EQ(ReadFile(dir.File("savedata.bin")).substr(0, 27), "100\r\n100\r\n16\r\n64\r\n512\r\n32\r\n");
+}
+
+TEST(PadMappings, OnlyABoundedRegularFileIsRead) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    TempDir dir;
+    const std::string line =
+        "03000000de2800000112000001000000,Test Pad,a:b0,b:b1,x:b2,y:b3,leftx:a0,lefty:a1,platform:Linux,\n";
+    WriteFile(dir.File("good.txt"), line);
+    mkdir(dir.File("directory").c_str(), 0755);
+    mkfifo(dir.File("fifo").c_str(), 0644);  // nothing ever writes it: opening it plainly would hang
+    std::string huge;
+    while (huge.size() <= (1u << 20)) huge += line;
+    WriteFile(dir.File("huge.txt"), huge);
+    EXPECT_TRUE(Pads::AddMappingFile(dir.File("good.txt")));
+    for (const char* name : {"directory", "fifo", "huge.txt", "missing.txt"})
+        EXPECT_FALSE(Pads::AddMappingFile(dir.File(name))) << name;
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
