@@ -78,9 +78,8 @@ void FlushDrawQueue() {
     for (int i = 0; i < TextQueueCount(); ++i) {
         const TextObject& text = QueuedText(i);
         if (text.alpha != blendAlpha) SetAlpha(text.alpha);
-        int left = TextLeftEdge(text.x, text.align, TextWidth(text.text));
-        Video::DrawText(left, text.y, text.text, static_cast<uint32_t>(text.color < 0 ? 0xFFFFFF : text.color),
-                        static_cast<uint32_t>(text.edgeColor < 0 ? 0xFFFFFF : text.edgeColor));
+        Video::DrawText(text.x, text.y, text.text, static_cast<uint32_t>(text.color < 0 ? 0xFFFFFF : text.color),
+                        static_cast<uint32_t>(text.edgeColor < 0 ? 0xFFFFFF : text.edgeColor), text.align);
     }
     ResetBlend();
 }
