@@ -72,18 +72,23 @@ void Canvas::Runs::Build(const uint32_t* argb, int width, int height) {
     if (width <= 0 || height <= 0) return;
     constexpr int kLongest = 0x3FFF;
     rowStart.resize(static_cast<size_t>(height));
+    runs.reserve(static_cast<size_t>(height) * 4);
     for (int y = 0; y < height; ++y) {
         rowStart[y] = static_cast<uint32_t>(runs.size());
         const uint32_t* row = argb + static_cast<size_t>(y) * width;
-        int x = 0;
-        while (x < width) {
-            auto kindOf = [](uint32_t p) { return (p >> 24) == 0 ? kClear : ((p >> 24) == 255 ? kSolid : kBlended); };
-            uint16_t kind = kindOf(row[x]);
-            int length = 1;
-            while (x + length < width && length < kLongest && kindOf(row[x + length]) == kind) ++length;
+        for (int x = 0; x < width;) {
+            uint32_t a = row[x] >> 24;
+            int end = x + 1, limit = std::min(width, x + kLongest);
+            uint16_t kind = kBlended;
+            if (a == 0 || a == 255) {
+                kind = a == 0 ? kClear : kSolid;
+                while (end < limit && (row[end] >> 24) == a) ++end;
+            } else {
+                while (end < limit && (row[end] >> 24) != 0 && (row[end] >> 24) != 255) ++end;
+            }
             if (kind != kSolid) allSolid = false;
-            runs.push_back(static_cast<uint16_t>((length << 2) | kind));
-            x += length;
+            runs.push_back(static_cast<uint16_t>(((end - x) << 2) | kind));
+            x = end;
         }
     }
     // A picture that changes kind every few pixels draws as fast pixel by

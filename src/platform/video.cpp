@@ -578,12 +578,37 @@ int LoadBmp(const std::string& path, bool useColorKey, uint8_t r, uint8_t g, uin
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
     if (!loaded) return -1;
     auto pixels = std::make_shared<Pixels>();
-    bool ok = ToPixels(loaded, *pixels);
-    SDL_FreeSurface(loaded);
-    if (!ok) return -1;
     // Every pixel of the key colour is transparent, whichever palette entry it came from.
     uint32_t key = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
-    for (uint32_t& p : pixels->argb) p = (useColorKey && (p & 0xFFFFFFu) == key) ? 0u : (p | 0xFF000000u);
+    bool ok = true;
+    const SDL_Palette* palette = loaded->format->palette;
+    if (loaded->format->BitsPerPixel == 8 && palette) {
+        // Our pictures: each palette entry turned into its ARGB pixel once,
+        // far cheaper than SDL's general conversion.
+        uint32_t argbOf[256];
+        for (int i = 0; i < 256; ++i) {
+            uint32_t rgb = 0;
+            if (i < palette->ncolors) {
+                const SDL_Color& c = palette->colors[i];
+                rgb = (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
+            }
+            argbOf[i] = (useColorKey && rgb == key) ? 0u : (rgb | 0xFF000000u);
+        }
+        pixels->width = loaded->w;
+        pixels->height = loaded->h;
+        pixels->argb.resize(static_cast<size_t>(loaded->w) * loaded->h);
+        for (int y = 0; y < loaded->h; ++y) {
+            const uint8_t* in = static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(y) * loaded->pitch;
+            uint32_t* out = &pixels->argb[static_cast<size_t>(y) * loaded->w];
+            for (int x = 0; x < loaded->w; ++x) out[x] = argbOf[in[x]];
+        }
+    } else {
+        ok = ToPixels(loaded, *pixels);
+        if (ok)
+            for (uint32_t& p : pixels->argb) p = (useColorKey && (p & 0xFFFFFFu) == key) ? 0u : (p | 0xFF000000u);
+    }
+    SDL_FreeSurface(loaded);
+    if (!ok) return -1;
     pixels->runs.Build(pixels->argb.data(), pixels->width, pixels->height);
     int handle = NewHandle();
     images[handle] = Image{pixels, SDL_Rect{0, 0, pixels->width, pixels->height}, -1, true};
