@@ -140,7 +140,7 @@ run_once() {
     first_ns=$(sed -n 's/first_present_ns=//p' "$probe_out")
     echo "start_ms=$(( (first_ns - start_ns) / 1000000 ))"
     local window
-    wait_for 10 sh -c "xdotool search --name 'ペルモカ' > '$dir/wid'" || true
+    wait_for 10 sh -c "xdotool search --classname permoka > '$dir/wid'" || true
     window=$(head -1 "$dir/wid")
     xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus "$window" 2> /dev/null || true
     sleep 2
