@@ -154,7 +154,8 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
     } else if (key == "position1" || key == "position2") {
         if (n != 2 || !floats(1, 2, out.positions[key == "position1" ? 0 : 1])) return false;
     } else if (key == "music") {
-        if (!ints(3, -1, 100)) return false;
+        if (!ints(3, -1, 1000000)) return false;
+        if (v[0] > 10 || v[1] > 10 || v[2] < 0) return why = "music: no such track", false;
         for (int k = 0; k < 3; ++k) out.music[k] = static_cast<int>(v[k]);
     } else if (key == "frames") {
         if (!ints(1, 1, kMaxFrames)) return false;
@@ -227,10 +228,11 @@ ReplayReadResult ParseReplay(std::string_view text, ReplayData& out, bool checkS
     size_t last = lines.size();
     while (last > 0 && lines[last - 1].empty()) --last;
     std::vector<std::string_view> closing = Words(lines[last - 1]);
-    if (last < 2 || closing.size() != 2 || closing[0] != "check")
+    if (last < 2 || closing.size() != 2 || closing[0] != "check") {
+        for (size_t i = 1; i + 1 < last; ++i)
+            if (lines[i].substr(0, 6) == "check ") return Damaged("lines after the closing check line");
         return Damaged("it ends early (the closing \"check\" line is missing): the file was cut short");
-    for (size_t i = last; i < lines.size(); ++i)
-        if (!lines[i].empty()) return Damaged("lines after the closing check line");
+    }
     if (checkSum) {
         long long stored = 0;
         if (closing[1].size() != 8) return Damaged("the check line is garbled");

@@ -146,6 +146,9 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             // Plays the recording's own frames from its battle's first frame.
             if (!value(text)) return false;
             o.replayPath = text;
+        } else if (arg == "--rerecord") {
+            if (!value(text)) return false;
+            o.rerecordPath = text;
         } else {
             error = "unknown option: " + arg;
             return false;
@@ -165,6 +168,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
     }
     if (started && o.debug) {
         error = "--start and --debug exclude each other";
+        return false;
+    }
+    if (!o.rerecordPath.empty() && o.replayPath.empty()) {
+        error = "--rerecord renews the recording given with --replay";
         return false;
     }
     if (!o.replayPath.empty() && (started || o.debug || !o.enemies.empty() || !o.inputPath.empty() ||

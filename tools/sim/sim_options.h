@@ -30,6 +30,7 @@ struct SimOptions {
     std::vector<int> enemies;  // --enemies: kinds to watch in the viewer, one of each every second
     // --replay FILE: play a recording headless and compare its outcome.
     std::string replayPath;
+    std::string rerecordPath;  // --rerecord FILE: write the replayed game as a new recording
 };
 
 // Parses argv; false with a one-line reason on a bad argument.
