@@ -57,7 +57,12 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
     EXPECT_EQ(back.spawns[0].y, d.spawns[0].y);
     EXPECT_EQ(back.positions[0][0], d.positions[0][0]);
     EXPECT_EQ(back.draws, d.draws);
-    EXPECT_EQ(back.changes.size(), 3u);
+    EXPECT_NE(text.find("inputs\n0j 10sL 489sjL\ncheckpoints\n59 100 0\n119 300 50\ncheck "), std::string::npos)
+        << text;
+    ASSERT_EQ(back.changes.size(), 3u);
+    EXPECT_EQ(back.changes[1].buttons[0], 48);
+    EXPECT_EQ(back.changes[1].buttons[1], 4);
+    EXPECT_EQ(back.changes[2].frame, 499);
     EXPECT_EQ(back.checkpoints[1].scores[1], 50);
 
     TempDir dir;
@@ -99,21 +104,23 @@ TEST(ReplayFile, DamageIsRefusedWithAReason) {
         {"not a replay", "P6 800 600\n", ReplayProblem::Damaged, "does not start"},
         {"cut in half", good.substr(0, good.size() / 2), ReplayProblem::Damaged, "cut short"},
         {"last line gone", good.substr(0, good.rfind("check")), ReplayProblem::Damaged, "cut short"},
-        {"one digit changed", Edited(good, "10 48 4", "10 48 5", false), ReplayProblem::Damaged, "checksum"},
+        {"one digit changed", Edited(good, "10sL", "11sL", false), ReplayProblem::Damaged, "checksum"},
         {"other format", Edited(good, "permoka-replay 1", "permoka-replay 2"), ReplayProblem::OtherFormat,
          "format version 2"},
         {"garbage header", Edited(good, "bonus 3", "bonus three"), ReplayProblem::Damaged, "line 11"},
         {"unknown header", Edited(good, "bonus 3", "colour 3"), ReplayProblem::Damaged, "unknown header"},
         {"twice", Edited(good, "bonus 3", "loop 1"), ReplayProblem::Damaged, "loop twice"},
         {"missing key", Edited(good, "outcome gameover\n", ""), ReplayProblem::Damaged, "outcome"},
-        {"no inputs line", Edited(good, "inputs\n", ""), ReplayProblem::Damaged, "unknown header line \"0\""},
+        {"no inputs line", Edited(good, "inputs\n", ""), ReplayProblem::Damaged, "unknown header line \"0j\""},
         {"same characters", Edited(good, "chars 2 0", "chars 2 2"), ReplayProblem::Damaged, "same character"},
-        {"garbage input", Edited(good, "10 48 4", "10 jump 4"), ReplayProblem::Damaged, "FRAME BUTTONS1"},
-        {"buttons out of range", Edited(good, "10 48 4", "10 4800 4"), ReplayProblem::Damaged, "0..511"},
-        {"out of order", Edited(good, "10 48 4", "0 48 4"), ReplayProblem::Damaged, "out of order"},
-        {"past the end", Edited(good, "499 0 0", "500 0 0"), ReplayProblem::Damaged, "0..499"},
-        {"bad checkpoint", Edited(good, "119 score 300 50", "119 score -3 50"), ReplayProblem::Damaged,
-         "checkpoint"},
+        {"garbage input", Edited(good, "10sL", "10xL"), ReplayProblem::Damaged, "unknown or repeated"},
+        {"no letters", Edited(good, "10sL", "10"), ReplayProblem::Damaged, "is not a change"},
+        {"letter twice", Edited(good, "10sL", "10ssL"), ReplayProblem::Damaged, "unknown or repeated"},
+        {"no frames between", Edited(good, "10sL", "0sL"), ReplayProblem::Damaged, "is not a change"},
+        {"past the end", Edited(good, "489sjL", "490sjL"), ReplayProblem::Damaged, "after the last frame"},
+        {"bad checkpoint", Edited(good, "119 300 50", "119 -3 50"), ReplayProblem::Damaged, "FRAME SCORE1"},
+        {"checkpoints out of order", Edited(good, "119 300 50", "59 300 50"), ReplayProblem::Damaged,
+         "out of order"},
         {"not a float", Edited(good, "scroll 0.100000001", "scroll nan"), ReplayProblem::Damaged, "scroll"},
         {"bad outcome", Edited(good, "outcome gameover", "outcome won"), ReplayProblem::Damaged, "outcome"},
         {"binary", Edited(good, "bonus 3", std::string("bonus 3\0", 8)), ReplayProblem::Damaged, "binary"},

@@ -20,8 +20,12 @@ trap 'rm -rf "$work"' EXIT
 cd "$suite"
 
 for recording in recordings/*.pmr; do
-    "$sim" --data "$data" --save "$work/save.bin" --replay "$recording" --rerecord "$work/renewed.pmr" \
-        >/dev/null 2>"$work/verdict"
+    if ! "$sim" --data "$data" --save "$work/save.bin" --replay "$recording" --rerecord "$work/renewed.pmr" \
+        >/dev/null 2>"$work/verdict"; then
+        echo "update.sh: $recording could not be renewed:" >&2
+        cat "$work/verdict" >&2
+        exit 1
+    fi
     mv "$work/renewed.pmr" "$recording"
     rm -f "$work/save.bin"
     echo "$recording: $(sed 's/^permoka-sim: //' "$work/verdict")"
