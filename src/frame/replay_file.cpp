@@ -116,8 +116,10 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
         if (!ints(1, 0, 1)) return false;
         out.invincible = v[0] != 0;
     } else if (key == "random") {
-        if (n != 2 || !Integer(w[1], 0, 4294967295LL, v[0]) || !Unsigned64(w[2], out.draws))
-            return why = "random needs a seed and a count of draws", false;
+        // Ten billion draws are days of play; far more is no game of ours (and would take long to wind on).
+        if (n != 2 || !Integer(w[1], 0, 4294967295LL, v[0]) || !Unsigned64(w[2], out.draws) ||
+            out.draws > 10000000000ULL)
+            return why = "random needs a seed and a count of draws up to ten billion", false;
         out.seed = static_cast<uint32_t>(v[0]);
     } else if (key == "input1" || key == "input2") {
         if (!ints(12, 0, 65535)) return false;
@@ -152,7 +154,8 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
         s.y = f[1];
         out.spawns.push_back(s);
     } else if (key == "position1" || key == "position2") {
-        if (n != 2 || !floats(1, 2, out.positions[key == "position1" ? 0 : 1])) return false;
+        if (n != 2 || !floats(1, 2, out.positions[key == "position1" ? 0 : 1]))
+            return why = std::string(key) + " needs two decimal numbers", false;
     } else if (key == "music") {
         if (!ints(3, -1, 1000000)) return false;
         if (v[0] > 10 || v[1] > 10 || v[2] < 0) return why = "music: no such track", false;
@@ -245,13 +248,11 @@ ReplayReadResult ParseReplay(std::string_view text, ReplayData& out, bool checkS
         return Damaged("it ends early (the closing \"check\" line is missing): the file was cut short");
     }
     if (checkSum) {
-        long long stored = 0;
         if (closing[1].size() != 8) return Damaged("the check line is garbled");
-        uint32_t value = 0;
-        auto [end, ec] = std::from_chars(closing[1].data(), closing[1].data() + 8, value, 16);
+        uint32_t stored = 0;
+        auto [end, ec] = std::from_chars(closing[1].data(), closing[1].data() + 8, stored, 16);
         if (ec != std::errc() || end != closing[1].data() + 8) return Damaged("the check line is garbled");
-        stored = value;
-        if (ReplayChecksum(text.substr(0, starts[last - 1])) != static_cast<uint32_t>(stored))
+        if (ReplayChecksum(text.substr(0, starts[last - 1])) != stored)
             return Damaged("its checksum does not match its contents (the file was changed or damaged)");
     }
 

@@ -44,9 +44,10 @@ void ReplayPlayer::Start() {
         for (int b = 0; b < kLogicalButtons; ++b) in.held[b] = start.held[b];
     }
     // The scroll chase is wherever the previous game left it: same ends, same steps.
+    // Past its 45 frames it stands at its target, so more steps change nothing.
     s.scrollChase.Setup(data.scrollFrom[0], data.scrollFrom[1], data.scrollTo[0], data.scrollTo[1],
                         kScrollChaseFrames);
-    for (int i = 0; i < data.scrollSteps; ++i) s.scrollChase.Step();
+    for (int i = 0; i < data.scrollSteps && i < kScrollChaseFrames; ++i) s.scrollChase.Step();
     s.scrollVelocity = s.scrollChase.Current();
     s.bonusLevel = data.bonusLevel;
     for (SpawnRequest& r : s.spawnRequests) r = SpawnRequest{};
