@@ -79,6 +79,13 @@ TEST_F(TitleGame, LeavesLastPmrThatReplaysLineForLine) {
         ASSERT_EQ(WithoutFrame(replay[i]), WithoutFrame(live[first + i])) << "battle frame " << i;
 }
 
+TEST_F(TitleGame, ABattleNotStartedFromTheTitleIsNotRecorded) {
+    ASSERT_EQ(Shell(kSim + " --data " + kData + " --save " + dir.File("savedata.bin") +
+                    " --start 0 --players 1 --chars 0 --frames 200 --input " + kScripts + "one_boy.in"),
+              0);
+    EXPECT_EQ(ReadFile(dir.File("last.pmr")), "");
+}
+
 TEST_F(TitleGame, ANewTopScoreIsKeptAsBestPmrToo) {
     // Records of zero: any score beats them.
     std::string save;
