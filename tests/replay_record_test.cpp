@@ -122,6 +122,12 @@ TEST_F(TitleGame, AChangedRecordingIsCaughtAtItsFrame) {
               std::string::npos)
         << output;
 
+    // Renewing it (what update.sh does) gives back the recording as it was made.
+    ASSERT_EQ(Shell(kSim + " --data " + kData + " --save " + dir.File("other.bin") + " --replay " +
+                    dir.File("score.pmr") + " --rerecord " + dir.File("renewed.pmr")),
+              0);
+    EXPECT_EQ(ReadFile(dir.File("renewed.pmr")), ReadFile(dir.File("last.pmr")));
+
     // Other buttons from the middle on: another game, caught by the scores.
     ReplayData otherButtons = recording;
     for (ReplayChange& c : otherButtons.changes)
