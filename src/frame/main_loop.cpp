@@ -22,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/text_queue.h"
 #include "platform/video.h"
+#include "platform/x_connection.h"
 
 namespace {
 
@@ -44,11 +45,20 @@ bool PauseButtonPressed() {
     return HasPause(InputOf(0).Pressed()) || HasPause(InputOf(1).Pressed());
 }
 
+// Only a battle that is the running scene pauses: not the title on the frame
+// it hands over to a battle, nor a battle that has ended and waits to go.
+bool BattleIsRunning() {
+    if (!mainScene || mainScene->Finished() || State().mainProcType != kProcBattle) return false;
+    int type = CurrentSceneType();
+    return type == 4 || type == 5 || type == kProcBattle;
+}
+
 // One iteration of the loop; false when the scene factory gave nothing (quit at once).
 bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
     // Clearing the canvas is platform drawing: it counts with the flush, not the logic.
+    const bool drawn = driver.DrawsFrame(frameNumber);
     Clock::time_point clearStart = Clock::now();
-    ClearScreen();
+    if (drawn) ClearScreen();
     double clearMicros = MicrosSince(clearStart);
     Clock::time_point start = Clock::now();
     ClearDrawQueues();
@@ -56,7 +66,7 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
     GameState& state = State();
     // A paused replay shows its picture again and runs nothing.
     const bool held = driver.Holding();
-    if (!held && state.mainProcType == kProcBattle && !state.pauseLock && PauseButtonPressed()) TogglePause();
+    if (!held && BattleIsRunning() && !state.pauseLock && PauseButtonPressed()) TogglePause();
     if (!held && !state.paused) {
         if (!mainScene) {
             Recorder().SceneStarting();
@@ -83,11 +93,11 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
     cost.texts = TextQueueCount();
     cost.logicMicros = MicrosSince(start);
     Clock::time_point flushStart = Clock::now();
-    FlushDrawQueue();
+    if (drawn) FlushDrawQueue();
     cost.drawMicros = clearMicros + MicrosSince(flushStart);
     UpdateSound();
     if (held || driver.ShowFrame(frameNumber)) {
-        Video::Present();
+        if (drawn) Video::Present();
         if (driver.Paced() && !Video::IsHeadless()) clock.Wait();
     }
     bool windowOpen = Video::PumpEvents();
@@ -113,6 +123,13 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
 
 void OnSignal(int) { quitRequested = 1; }
 
+// The X connection is gone and the process is about to end: keep the records.
+std::string savePathForLoss;
+void SaveBeforeTheEnd() {
+    SaveSaveData(savePathForLoss.c_str());  // says so itself when it fails
+    std::fprintf(stderr, "permoka: the connection to the display was lost; the game ends\n");
+}
+
 }  // namespace
 
 Proc* MainScene() { return mainScene; }
@@ -126,11 +143,13 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     frameNumber = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);  // the terminal went away: end as for SIGTERM, with the save
     SetDataDir(options.dataDir);
 
     InitGameState();
     const char* repaired = LoadSaveData(options.savePath.c_str());
     if (repaired[0]) std::fprintf(stderr, "permoka: %s\n", repaired);
+    if (SaveDisabled() && !options.headless) ShowErrorMessage("ペルモカ！", repaired);
 
     Video::Options video;
     video.headless = options.headless;
@@ -139,6 +158,10 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     size_t slash = options.savePath.rfind('/');
     if (slash != std::string::npos) Pads::SetSaveDirectory(options.savePath.substr(0, slash).c_str());
     std::string error;
+    if (!options.headless) {
+        savePathForLoss = options.savePath;
+        XConnection::OnLost(&SaveBeforeTheEnd);
+    }
     if (!Video::Open(video, error)) {
         Fail(options, error);
         Video::Close();
@@ -170,11 +193,14 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     if (mainScene) Recorder().SceneEnding(true);
     delete mainScene;
     mainScene = nullptr;
-    if (options.saveOnExit) SaveSaveData(options.savePath.c_str());
+    // A save that failed is a failed run: the player must know the records were not kept.
+    // A watched replay leaves the save alone.
+    bool saved = !options.saveOnExit || SaveSaveData(options.savePath.c_str());
+    if (!saved && !options.headless) ShowErrorMessage("ペルモカ！", LastSaveError());
     DeleteActorPools();
     quitting = true;
     ResetSound();
     Audio::Close();
     Video::Close();
-    return 0;
+    return saved ? 0 : 1;
 }

@@ -26,6 +26,9 @@ public:
     virtual void AfterFrame(int, const FrameCost&, bool) {}
     // True to end the game after this frame, saving as at any exit.
     virtual bool StopAfter(int) { return false; }
+    // False to skip putting this frame's picture on the canvas (the scenes
+    // still queue it): long headless runs that only watch the state.
+    virtual bool DrawsFrame(int) { return true; }
 
     // Replays. True when the driver fed both players' input for the end of
     // `frame` itself, instead of the keyboard and pads (keys: this frame's snapshot).

@@ -120,10 +120,10 @@ int PadButtonNumber(uint32_t mask) {
 }
 
 void AssignFromNewPress(uint16_t button, int lastPlayer) {
-    uint8_t keys[256];
-    Keyboard::Read(keys);
-    for (uint8_t k : keys)
-        if (k) return;  // keys make pad bits too: a key press is not a pad button
+    // Keys make pad bits too: a key press is not a pad button. The key may be
+    // up again already (a tap shorter than a frame) though the snapshot this
+    // frame's bits came from had it down, so that snapshot counts as well.
+    if (Keyboard::AnyDown()) return;
     RequestSe(19);
     for (int p = 0; p <= lastPlayer && p < kInputPlayers; ++p) {
         uint32_t fresh = inputs[p].RawNewPress() & kAnyPadButton;
