@@ -17,6 +17,8 @@ const std::string kSim = PERMOKA_SIM_PATH;
 const std::string kGame = PERMOKA_GAME_PATH;
 const std::string kData = PERMOKA_DATA_DIR;
 const std::string kScripts = std::string(PERMOKA_SOURCE_DIR) + "/tests/replays/scripts/";
+// The game without a display, even run from a desktop: its message box would wait for a click.
+const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy ";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -148,6 +150,8 @@ TEST_F(TitleGame, DamagedRecordingsAreRefusedWithStatus2) {
     WriteFile(dir.File("half.pmr"), good.substr(0, good.size() / 2));
     WriteFile(dir.File("format.pmr"), "permoka-replay 7\n" + good.substr(good.find('\n') + 1));
     WriteFile(dir.File("noise.pmr"), "\x7f" "ELF\x02\x01\x01 binary noise");
+    // Named by mistake: a folder reads as nothing, and opening a pipe would wait for a writer.
+    ASSERT_EQ(Shell("mkdir " + dir.File("folder.pmr") + " && mkfifo " + dir.File("pipe.pmr")), 0);
     struct Case {
         std::string file;
         const char* says;
@@ -158,14 +162,15 @@ TEST_F(TitleGame, DamagedRecordingsAreRefusedWithStatus2) {
         {"version.pmr", "version 0.0.1-other"},
         {"noise.pmr", "not a replay"},
         {"missing.pmr", "could not be opened"},
+        {"folder.pmr", "not a file"},
+        {"pipe.pmr", "not a file"},
     };
     for (const Case& c : cases) {
         std::string output;
         EXPECT_EQ(Replay(dir.File(c.file), &output), 2) << c.file << ": " << output;
         EXPECT_NE(output.find(c.says), std::string::npos) << c.file << ": " << output;
         // The window says the same and shows nothing.
-        EXPECT_EQ(Shell("SDL_VIDEODRIVER=dummy XDG_DATA_HOME=" + dir.path + " " + kGame + " --replay " +
-                          dir.File(c.file),
+        EXPECT_EQ(Shell(kNoDisplay + "XDG_DATA_HOME=" + dir.path + " " + kGame + " --replay " + dir.File(c.file),
                       &output),
                   2)
             << c.file << ": " << output;
@@ -188,7 +193,7 @@ TEST_F(TitleGame, WatchingAReplayLeavesTheSaveAndLastPmrAlone) {
     ASSERT_EQ(Shell("mkdir -p " + home + "/permoka && cp " + dir.File("savedata.bin") + " " + home + "/permoka/"), 0);
     const std::string saveBefore = ReadFile(home + "/permoka/savedata.bin");
     std::string output;
-    EXPECT_EQ(Shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + home + " " + kGame + " --replay " +
+    EXPECT_EQ(Shell(kNoDisplay + "SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + home + " " + kGame + " --replay " +
                       dir.File("short.pmr"),
                   &output),
               0)

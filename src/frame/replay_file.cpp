@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
+
+#include "platform/data_paths.h"
 
 namespace {
 
@@ -392,14 +393,13 @@ std::string FormatReplay(const ReplayData& d) {
 }
 
 ReplayReadResult ReadReplayFile(const std::string& path, ReplayData& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {ReplayProblem::Damaged, "the replay " + path + " could not be opened: " + std::strerror(errno)};
+    // Only a regular file: a directory reads as nothing and a FIFO would block.
     std::string text;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(file.gcount()));
-        if (text.size() > kMaxFileBytes) return Damaged("the file is far too big");
+    if (!ReadRegularFile(path, kMaxFileBytes + 1, text)) {
+        if (errno == EINVAL) return Damaged("it is not a file (a directory, a pipe or a device)");
+        return {ReplayProblem::Damaged, std::string("the replay could not be opened: ") + std::strerror(errno)};
     }
+    if (text.size() > kMaxFileBytes) return Damaged("the file is far too big");
     return ParseReplay(text, out);
 }
 

@@ -81,9 +81,12 @@ int WatchReplay(const StartOptions& options, const std::string& path) {
     ReplayReadResult read = ReadReplayFile(path, data);
     if (read.ok()) read = CheckReplayGameVersion(data, PERMOKA_VERSION);
     if (!read.ok()) {
-        std::string message = "This replay cannot be shown: " + read.message + ".\n(" + path + ")";
-        std::fprintf(stderr, "permoka: %s\n", message.c_str());
-        ShowErrorMessage("ペルモカ！", message);
+        std::fprintf(stderr, "permoka: %s: this replay cannot be shown: %s\n", path.c_str(), read.message.c_str());
+        // The message box does not wrap: the reason goes on a line of its own.
+        std::string reason = read.message;
+        const size_t colon = reason.find(": ");
+        if (colon != std::string::npos) reason.replace(colon, 2, ":\n");
+        ShowErrorMessage("ペルモカ！", "This replay cannot be shown:\n" + path + "\n\n" + reason + ".");
         return 2;
     }
     StartOptions watch = options;
