@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,7 +122,14 @@ constexpr int kShortFrames = 300;
 // From 1-C through its result screen into 2-A, where a new world starts.
 constexpr int kWorldChangeFrames = 3000;
 
-class DamagedData : public ::testing::TestWithParam<std::tuple<const char*, Damage>> {};
+struct Spoiling {
+    const char* folder;
+    Damage damage;
+};
+// Test names in ctest read "img/ removed".
+void PrintTo(const Spoiling& s, std::ostream* out) { *out << s.folder << "/ " << DamageName(s.damage); }
+
+class DamagedData : public ::testing::TestWithParam<Spoiling> {};
 
 // The ways into the game a run can take: the title into 1-A, or a battle
 // started at each area with a pair of characters, so that every enemy kind
@@ -137,8 +145,8 @@ std::vector<std::string> Scenarios(const std::string& input) {
 int FramesOf(const std::string& scenario) { return std::stoi(scenario.substr(scenario.find(' ') + 1)); }
 
 TEST_P(DamagedData, EveryFileInTurnAndTheWholeFolderAtOnce) {
-    const std::string folder = std::get<0>(GetParam());
-    const Damage damage = std::get<1>(GetParam());
+    const std::string folder = GetParam().folder;
+    const Damage damage = GetParam().damage;
     const std::vector<std::string> files = FilesIn(kData + "/" + folder);
     ASSERT_FALSE(files.empty());
     TempDir dir;
@@ -214,13 +222,17 @@ TEST_P(DamagedData, EveryFileInTurnAndTheWholeFolderAtOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, DamagedData,
-    ::testing::Combine(::testing::Values("img", "bin", "se", "bgm"),
-                       ::testing::Values(Damage::Removed, Damage::Emptied, Damage::Halved)),
-    [](const ::testing::TestParamInfo<DamagedData::ParamType>& info) {
-        return std::string(std::get<0>(info.param)) + "_" + DamageName(std::get<1>(info.param));
-    });
+std::vector<Spoiling> AllSpoilings() {
+    std::vector<Spoiling> all;
+    for (const char* folder : kFolders)
+        for (Damage d : {Damage::Removed, Damage::Emptied, Damage::Halved}) all.push_back({folder, d});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DamagedData, ::testing::ValuesIn(AllSpoilings()),
+                         [](const ::testing::TestParamInfo<Spoiling>& info) {
+                             return std::string(info.param.folder) + "_" + DamageName(info.param.damage);
+                         });
 
 TEST(DamagedData, WithoutADataDirectoryTheGameSaysWhereItLookedAndExits1) {
     TempDir dir;
