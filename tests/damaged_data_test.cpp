@@ -74,10 +74,11 @@ struct Outcome {
     std::string lastState;
 };
 
-Outcome RunSim(const TempDir& dir, const std::string& tag, const std::string& arguments) {
+Outcome RunSim(const TempDir& dir, const std::string& tag, const std::string& arguments,
+               const std::string& prefix = "") {
     Outcome o;
     std::string out = dir.File(tag + ".out"), err = dir.File(tag + ".err"), state = dir.File(tag + ".jsonl");
-    std::string command = kSim + " " + arguments + " --save " + dir.File(tag + ".bin") + " --state " + state +
+    std::string command = prefix + kSim + " " + arguments + " --save " + dir.File(tag + ".bin") + " --state " + state +
                           " --state-every 1000 > " + out + " 2> " + err;
     int status = std::system(command.c_str());
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -233,6 +234,24 @@ INSTANTIATE_TEST_SUITE_P(Folders, DamagedData, ::testing::ValuesIn(AllSpoilings(
                          [](const ::testing::TestParamInfo<Spoiling>& info) {
                              return std::string(info.param.folder) + "_" + DamageName(info.param.damage);
                          });
+
+TEST(DamagedData, AFifoInPlaceOfADataFileNeverHangsTheGame) {
+    TempDir dir;
+    WriteFile(dir.File("input.txt"), kTitleToBattle);
+    ShadowData shadow(dir);
+    const char* const fifos[] = {"img/Title_Logo.bmp", "img/MapChip.bmp", "bin/Boy.bin", "bin/Effect.bin"};
+    for (const char* relative : fifos) {
+        shadow.Spoil(relative, Damage::Removed);
+        ASSERT_EQ(mkfifo((shadow.root + "/" + relative).c_str(), 0644), 0);  // nothing ever writes them
+    }
+    // Bounded, so that a hang fails the test instead of holding it up.
+    Outcome o = RunSim(dir, "fifo", "--data " + shadow.root + " --frames " + std::to_string(kShortFrames) +
+                                        " --input " + dir.File("input.txt"),
+                       "timeout 60 ");
+    ExpectSurvived(o, kShortFrames, "FIFOs in the data");
+    std::map<std::string, int> named = NamedFiles(o.err);
+    for (const char* relative : fifos) EXPECT_EQ(named[shadow.root + "/" + relative], 1) << relative << "\n" << o.err;
+}
 
 TEST(DamagedData, WithoutADataDirectoryTheGameSaysWhereItLookedAndExits1) {
     TempDir dir;
