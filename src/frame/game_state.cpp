@@ -64,6 +64,9 @@ void BattleReset() {
     SetBackgroundNow(0, 0, 0);
     state.verticalScaleChase.SetFromTo(0.0f, 0.0f);
     state.verticalScale = 0.0f;
+    // Nothing queued or earned in the last game carries into this one.
+    for (SpawnRequest& request : state.spawnRequests) request.active = false;
+    state.bonusLevel = 0;
 }
 
 void UpdateGameState() {
