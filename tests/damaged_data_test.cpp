@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <dirent.h>
 #include <map>
 #include <mutex>
@@ -251,6 +254,39 @@ TEST(DamagedData, AFifoInPlaceOfADataFileNeverHangsTheGame) {
     ExpectSurvived(o, kShortFrames, "FIFOs in the data");
     std::map<std::string, int> named = NamedFiles(o.err);
     for (const char* relative : fifos) EXPECT_EQ(named[shadow.root + "/" + relative], 1) << relative << "\n" << o.err;
+}
+
+// permoka-sim has no audio device, so it never reads a sound: the game itself
+// (on SDL's dummy video and audio drivers, which do open the mixer) plays the
+// title with every effect and track damaged at once, until it is told to stop.
+TEST(DamagedData, TheGameWithEverySoundDamagedPlaysOnSilently) {
+    for (Damage damage : {Damage::Removed, Damage::Emptied, Damage::Halved}) {
+        TempDir dir;
+        ShadowData shadow(dir);
+        for (const char* folder : {"se", "bgm"})
+            for (const std::string& name : FilesIn(kData + "/" + folder)) shadow.Spoil(std::string(folder) + "/" + name, damage);
+        const std::string err = dir.File("game.err");
+        pid_t game = fork();
+        if (game == 0) {
+            if (chdir(shadow.root.c_str()) != 0) _exit(126);
+            int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
+            unsetenv("DISPLAY");
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(PERMOKA_GAME_PATH, PERMOKA_GAME_PATH, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(game, SIGTERM);
+        int status = 0;
+        waitpid(game, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DamageName(damage) << "\n" << ReadFile(err);
+        EXPECT_EQ(ReadFile(err).find("Sanitizer"), std::string::npos) << ReadFile(err);
+        EXPECT_EQ(ReadFile(err).find("no sound device"), std::string::npos) << "the mixer never opened";
+        const std::string saved = ReadFile(shadow.root + "/savedata.bin");
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 40);  // it ended normally, with its save
+    }
 }
 
 TEST(DamagedData, WithoutADataDirectoryTheGameSaysWhereItLookedAndExits1) {
