@@ -78,6 +78,7 @@ void FlushDrawQueue() {
     for (int i = 0; i < TextQueueCount(); ++i) {
         const TextObject& text = QueuedText(i);
         if (text.alpha != blendAlpha) SetAlpha(text.alpha);
+<<<<<<< HEAD
         int left = TextLeftEdge(text.x, text.align, TextWidth(text.text));
         const uint32_t color = static_cast<uint32_t>(text.color < 0 ? 0xFFFFFF : text.color);
         const uint32_t edge = static_cast<uint32_t>(text.edgeColor < 0 ? 0xFFFFFF : text.edgeColor);
@@ -90,6 +91,10 @@ void FlushDrawQueue() {
             continue;
         }
         Video::DrawText(left, text.y, text.text, color, edge);
+=======
+        Video::DrawText(text.x, text.y, text.text, static_cast<uint32_t>(text.color < 0 ? 0xFFFFFF : text.color),
+                        static_cast<uint32_t>(text.edgeColor < 0 ? 0xFFFFFF : text.edgeColor), text.align);
+>>>>>>> present
     }
     ResetBlend();
 }
