@@ -197,7 +197,8 @@ void PlaytestLog::Observe() {
     const int state = battle->BattleState();
     if (state == BattleProc::kStageClear && lastState == BattleProc::kPlaying) ++cleared;
     lastState = state;
-    if (state == BattleProc::kGameOver || s.loop > 0) ended = true;
+    // The finale after "5-C" waits for an answer the bots never give: the loop is done.
+    if (state == BattleProc::kGameOver || s.loop > 0 || battle->FinaleOpen()) ended = true;
 
     const Player* me = battle->PlayerAt(0);
     const bool missing = me && me->CurrentMotionId() == Player::kMissMotion;
