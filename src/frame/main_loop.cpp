@@ -180,7 +180,9 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     LoadSoundEffects();
     ApplyGameVolumes();
 
-    std::string saveDir = slash == std::string::npos ? std::string(".") : options.savePath.substr(0, slash);
+    std::string saveDir = slash == std::string::npos ? std::string(".")
+                          : slash == 0                 ? std::string("/")
+                                                       : options.savePath.substr(0, slash);
     Recorder().Setup(options.recordReplays ? saveDir : std::string());
     driver.Started();
     FrameClock clock;

@@ -462,7 +462,8 @@ int main(int argc, char** argv) {
         // A replay reads the settings but writes neither the save file nor a recording.
         ReplayData recording;
         ReplayReadResult read = ReadReplayFile(options.replayPath, recording);
-        if (read.ok()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
+        // Renewing a recording after a change of the game takes it from any version.
+        if (read.ok() && options.rerecordPath.empty()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
         if (!read.ok()) {
             std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
             if (driver.stateFile) std::fclose(driver.stateFile);
@@ -479,6 +480,16 @@ int main(int argc, char** argv) {
     if (status != 0) return status;
     if (driver.botLevel != BotLevel::kNone)
         driver.playtest.Print(stdout, driver.botLevel, options.chars[0], options.botSeed);
+    if (driver.replay && !options.rerecordPath.empty()) {
+        std::fprintf(stderr, "permoka-sim: %s\n", driver.replay->Verdict().c_str());
+        std::string writeError;
+        if (!WriteReplayFile(options.rerecordPath, driver.replay->Replayed(), writeError)) {
+            std::fprintf(stderr, "permoka-sim: %s\n", writeError.c_str());
+            return 1;
+        }
+        driver.PrintSummary();
+        return 0;
+    }
     if (driver.replay) {
         const bool matches = driver.replay->Matches();
         std::fprintf(matches ? stdout : stderr, "%s%s\n", matches ? "" : "permoka-sim: ",
