@@ -2,6 +2,7 @@
 
 #include "actor/hit_test.h"
 #include "actor/terrain_map.h"
+#include "battle/controls_hint_proc.h"
 #include "battle/finale_proc.h"
 #include "battle/life.h"
 #include "battle/rest.h"
@@ -111,6 +112,7 @@ void BattleProc::Setup() {
     state = kPlaying;
     result = nullptr;
     finale = nullptr;
+    ShowControlsHintIfFirstLoop();  // the keys across the top for the first seconds
 }
 
 void BattleProc::RunHitTests() {

@@ -22,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/text_queue.h"
 #include "platform/video.h"
+#include "platform/x_connection.h"
 
 namespace {
 
@@ -122,6 +123,13 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
 
 void OnSignal(int) { quitRequested = 1; }
 
+// The X connection is gone and the process is about to end: keep the records.
+std::string savePathForLoss;
+void SaveBeforeTheEnd() {
+    SaveSaveData(savePathForLoss.c_str());  // says so itself when it fails
+    std::fprintf(stderr, "permoka: the connection to the display was lost; the game ends\n");
+}
+
 }  // namespace
 
 Proc* MainScene() { return mainScene; }
@@ -150,6 +158,10 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     size_t slash = options.savePath.rfind('/');
     if (slash != std::string::npos) Pads::SetSaveDirectory(options.savePath.substr(0, slash).c_str());
     std::string error;
+    if (!options.headless) {
+        savePathForLoss = options.savePath;
+        XConnection::OnLost(&SaveBeforeTheEnd);
+    }
     if (!Video::Open(video, error)) {
         Fail(options, error);
         Video::Close();
@@ -168,7 +180,9 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     LoadSoundEffects();
     ApplyGameVolumes();
 
-    std::string saveDir = slash == std::string::npos ? std::string(".") : options.savePath.substr(0, slash);
+    std::string saveDir = slash == std::string::npos ? std::string(".")
+                          : slash == 0                 ? std::string("/")
+                                                       : options.savePath.substr(0, slash);
     Recorder().Setup(options.recordReplays ? saveDir : std::string());
     driver.Started();
     FrameClock clock;

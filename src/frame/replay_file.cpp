@@ -116,8 +116,10 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
         if (!ints(1, 0, 1)) return false;
         out.invincible = v[0] != 0;
     } else if (key == "random") {
-        if (n != 2 || !Integer(w[1], 0, 4294967295LL, v[0]) || !Unsigned64(w[2], out.draws))
-            return why = "random needs a seed and a count of draws", false;
+        // Ten billion draws are days of play; far more is no game of ours (and would take long to wind on).
+        if (n != 2 || !Integer(w[1], 0, 4294967295LL, v[0]) || !Unsigned64(w[2], out.draws) ||
+            out.draws > 10000000000ULL)
+            return why = "random needs a seed and a count of draws up to ten billion", false;
         out.seed = static_cast<uint32_t>(v[0]);
     } else if (key == "input1" || key == "input2") {
         if (!ints(12, 0, 65535)) return false;
@@ -152,9 +154,11 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
         s.y = f[1];
         out.spawns.push_back(s);
     } else if (key == "position1" || key == "position2") {
-        if (n != 2 || !floats(1, 2, out.positions[key == "position1" ? 0 : 1])) return false;
+        if (n != 2 || !floats(1, 2, out.positions[key == "position1" ? 0 : 1]))
+            return why = std::string(key) + " needs two decimal numbers", false;
     } else if (key == "music") {
-        if (!ints(3, -1, 100)) return false;
+        if (!ints(3, -1, 1000000)) return false;
+        if (v[0] > 10 || v[1] > 10 || v[2] < 0) return why = "music: no such track", false;
         for (int k = 0; k < 3; ++k) out.music[k] = static_cast<int>(v[k]);
     } else if (key == "frames") {
         if (!ints(1, 1, kMaxFrames)) return false;
@@ -177,6 +181,17 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
         return false;
     }
     return true;
+}
+
+// Up, Down, Left, Right, Shot, Jump, Angle, Extra, Pause: player 1 in small letters, player 2 in capitals.
+constexpr char kButtonLetters[2][10] = {"udlrsjaep", "UDLRSJAEP"};
+
+int ButtonLetter(char c, int& player) {
+    for (player = 0; player < 2; ++player)
+        for (int b = 0; b < 9; ++b)
+            if (kButtonLetters[player][b] == c) return b;
+    player = 0;
+    return -1;
 }
 
 constexpr const char* kRequired[] = {"game",   "players", "chars",     "loop",      "area",   "random",
@@ -227,18 +242,17 @@ ReplayReadResult ParseReplay(std::string_view text, ReplayData& out, bool checkS
     size_t last = lines.size();
     while (last > 0 && lines[last - 1].empty()) --last;
     std::vector<std::string_view> closing = Words(lines[last - 1]);
-    if (last < 2 || closing.size() != 2 || closing[0] != "check")
+    if (last < 2 || closing.size() != 2 || closing[0] != "check") {
+        for (size_t i = 1; i + 1 < last; ++i)
+            if (lines[i].substr(0, 6) == "check ") return Damaged("lines after the closing check line");
         return Damaged("it ends early (the closing \"check\" line is missing): the file was cut short");
-    for (size_t i = last; i < lines.size(); ++i)
-        if (!lines[i].empty()) return Damaged("lines after the closing check line");
+    }
     if (checkSum) {
-        long long stored = 0;
         if (closing[1].size() != 8) return Damaged("the check line is garbled");
-        uint32_t value = 0;
-        auto [end, ec] = std::from_chars(closing[1].data(), closing[1].data() + 8, value, 16);
+        uint32_t stored = 0;
+        auto [end, ec] = std::from_chars(closing[1].data(), closing[1].data() + 8, stored, 16);
         if (ec != std::errc() || end != closing[1].data() + 8) return Damaged("the check line is garbled");
-        stored = value;
-        if (ReplayChecksum(text.substr(0, starts[last - 1])) != static_cast<uint32_t>(stored))
+        if (ReplayChecksum(text.substr(0, starts[last - 1])) != stored)
             return Damaged("its checksum does not match its contents (the file was changed or damaged)");
     }
 
@@ -263,27 +277,53 @@ ReplayReadResult ParseReplay(std::string_view text, ReplayData& out, bool checkS
     if (out.players == 2 && out.chars[0] == out.chars[1]) return Damaged("the two players have the same character");
     if (out.reachedLoop < out.loop) return Damaged("it ends on a loop before the one it starts on");
 
-    int lastChange = -1, lastCheck = -1;
+    // The button changes: tokens of frames since the last change and the
+    // letters of the buttons that went down or up then.
+    int frame = 0;
+    bool anyChange = false, inCheckpoints = false;
+    uint16_t held[2] = {0, 0};
+    int lastCheck = -1;
     for (++i; i + 1 < last; ++i) {
         std::vector<std::string_view> w = Words(lines[i]);
         if (w.empty()) continue;
         const std::string where = "line " + std::to_string(i + 1) + ": ";
-        long long frame = 0, a = 0, b = 0;
-        if (!Integer(w[0], 0, out.frames - 1, frame)) return Damaged(where + "a frame number in 0.." +
-                                                                     std::to_string(out.frames - 1) + " was expected");
-        if (w.size() == 4 && w[1] == "score") {
-            if (!Integer(w[2], 0, kMaxScore, a) || !Integer(w[3], 0, kMaxScore, b))
-                return Damaged(where + "a checkpoint needs two scores");
-            if (frame <= lastCheck) return Damaged(where + "checkpoints out of order");
-            lastCheck = static_cast<int>(frame);
+        if (w.size() == 1 && w[0] == "checkpoints") {
+            if (inCheckpoints) return Damaged(where + "checkpoints twice");
+            inCheckpoints = true;
+            continue;
+        }
+        if (inCheckpoints) {
+            long long at = 0, a = 0, b = 0;
+            if (w.size() != 3 || !Integer(w[0], 0, out.frames - 1, at) || !Integer(w[1], 0, kMaxScore, a) ||
+                !Integer(w[2], 0, kMaxScore, b))
+                return Damaged(where + "a checkpoint is FRAME SCORE1 SCORE2, with a frame in 0.." +
+                               std::to_string(out.frames - 1));
+            if (at <= lastCheck) return Damaged(where + "checkpoints out of order");
+            lastCheck = static_cast<int>(at);
             out.checkpoints.push_back({lastCheck, {static_cast<int32_t>(a), static_cast<int32_t>(b)}});
             continue;
         }
-        if (w.size() != 3 || !Integer(w[1], 0, 511, a) || !Integer(w[2], 0, 511, b))
-            return Damaged(where + "expected FRAME BUTTONS1 BUTTONS2 (buttons 0..511)");
-        if (frame <= lastChange) return Damaged(where + "input changes out of order");
-        lastChange = static_cast<int>(frame);
-        out.changes.push_back({lastChange, {static_cast<uint16_t>(a), static_cast<uint16_t>(b)}});
+        for (std::string_view token : w) {
+            size_t digits = 0;
+            while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9') ++digits;
+            long long delta = 0;
+            if (!Integer(token.substr(0, digits), anyChange ? 1 : 0, out.frames, delta) || digits == token.size())
+                return Damaged(where + "\"" + std::string(token) +
+                               "\" is not a change (frames since the last change, then button letters)");
+            if (frame + delta > out.frames - 1) return Damaged(where + "a change after the last frame");
+            frame += static_cast<int>(delta);
+            uint16_t toggled[2] = {0, 0};
+            for (size_t k = digits; k < token.size(); ++k) {
+                int player = 0, bit = ButtonLetter(token[k], player);
+                if (bit < 0 || (toggled[player] & (1u << bit)))
+                    return Damaged(where + "\"" + std::string(token) + "\": unknown or repeated button letter");
+                toggled[player] = static_cast<uint16_t>(toggled[player] | (1u << bit));
+            }
+            held[0] ^= toggled[0];
+            held[1] ^= toggled[1];
+            out.changes.push_back({frame, {held[0], held[1]}});
+            anyChange = true;
+        }
     }
     return {};
 }
@@ -322,17 +362,29 @@ std::string FormatReplay(const ReplayData& d) {
     line("reached " + num(d.reachedLoop) + " " + num(d.reachedArea));
     line("outcome " + d.outcome);
     line("inputs");
-    // Changes and checkpoints in frame order; at the same frame the change first.
-    size_t c = 0, k = 0;
-    while (c < d.changes.size() || k < d.checkpoints.size()) {
-        if (k >= d.checkpoints.size() || (c < d.changes.size() && d.changes[c].frame <= d.checkpoints[k].frame)) {
-            const ReplayChange& ch = d.changes[c++];
-            line(num(ch.frame) + " " + num(ch.buttons[0]) + " " + num(ch.buttons[1]));
-        } else {
-            const ReplayCheckpoint& cp = d.checkpoints[k++];
-            line(num(cp.frame) + " score " + num(cp.scores[0]) + " " + num(cp.scores[1]));
+    std::string row;
+    int frame = 0, tokens = 0;
+    uint16_t held[2] = {0, 0};
+    for (const ReplayChange& ch : d.changes) {
+        std::string letters;
+        for (int p = 0; p < 2; ++p)
+            for (int b = 0; b < 9; ++b)
+                if ((ch.buttons[p] ^ held[p]) & (1u << b)) letters += kButtonLetters[p][b];
+        if (letters.empty()) continue;
+        row += (tokens ? " " : "") + num(ch.frame - frame) + letters;
+        frame = ch.frame;
+        held[0] = ch.buttons[0];
+        held[1] = ch.buttons[1];
+        if (++tokens == 16) {
+            line(row);
+            row.clear();
+            tokens = 0;
         }
     }
+    if (tokens) line(row);
+    line("checkpoints");
+    for (const ReplayCheckpoint& cp : d.checkpoints)
+        line(num(cp.frame) + " " + num(cp.scores[0]) + " " + num(cp.scores[1]));
     char check[16];
     std::snprintf(check, sizeof check, "%08x", ReplayChecksum(t));
     line(std::string("check ") + check);

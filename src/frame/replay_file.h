@@ -6,8 +6,12 @@
 
 // A recorded game (.pmr): what its battle's first frame needs to start exactly
 // as it did, the two players' buttons frame by frame (changes only), score
-// checkpoints and the outcome. Plain text: `key value` header lines, the line
-// "inputs", then one line per change or checkpoint, and a closing checksum.
+// checkpoints and the outcome. Plain text: `key value` header lines; the line
+// "inputs" and the changes as tokens "FRAMESSINCE" + the letters of the buttons
+// that went down or up (udlrsjaep for player 1, UDLRSJAEP for player 2, e.g.
+// "12s" = twelve frames later Shot went down or up); the line "checkpoints" and
+// "FRAME SCORE1 SCORE2" lines; and a closing "check" line with the CRC-32 of
+// everything before it.
 // This file knows only the text; replay_recorder and replay_player know the game.
 
 constexpr int kReplayFormatVersion = 1;

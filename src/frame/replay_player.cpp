@@ -1,5 +1,6 @@
 #include "frame/replay_player.h"
 
+#include "battle/battle_proc.h"
 #include "frame/game_state.h"
 #include "frame/replay_recorder.h"
 #include "platform/player_input.h"
@@ -43,9 +44,10 @@ void ReplayPlayer::Start() {
         for (int b = 0; b < kLogicalButtons; ++b) in.held[b] = start.held[b];
     }
     // The scroll chase is wherever the previous game left it: same ends, same steps.
+    // Past its 45 frames it stands at its target, so more steps change nothing.
     s.scrollChase.Setup(data.scrollFrom[0], data.scrollFrom[1], data.scrollTo[0], data.scrollTo[1],
                         kScrollChaseFrames);
-    for (int i = 0; i < data.scrollSteps; ++i) s.scrollChase.Step();
+    for (int i = 0; i < data.scrollSteps && i < kScrollChaseFrames; ++i) s.scrollChase.Step();
     s.scrollVelocity = s.scrollChase.Current();
     s.bonusLevel = data.bonusLevel;
     for (SpawnRequest& r : s.spawnRequests) r = SpawnRequest{};
@@ -81,17 +83,26 @@ void ReplayPlayer::Check(int frame) {
         due = true;
     }
     if (due) {
+        const int32_t* before = replayedCheckpoints.empty() ? nullptr : replayedCheckpoints.back().scores;
+        if (before ? (before[0] != now[0] || before[1] != now[1]) : (now[0] != 0 || now[1] != 0))
+            replayedCheckpoints.push_back({frame, {now[0], now[1]}});
         if (now[0] != expected[0] || now[1] != expected[1])
             Differ(frame, "the scores were " + Pair(expected, data.players) + " when recorded and are " +
                               Pair(now, data.players) + " now");
         else if (differsAt < 0)
             lastMatched = frame;
     }
-    if (!Done(frame) || checkedEnd) return;
+    if (checkedEnd) return;
+    const BattleProc* battle = RunningBattle();
+    if (frame + 1 < data.frames && (!battle || battle->Finished())) {
+        endedEarly = true;
+        Differ(frame, "the battle ended " + std::to_string(data.frames - 1 - frame) +
+                          " frames before it did in the recording");
+    }
+    if (!Done(frame)) return;
     checkedEnd = true;
-    ReplayData end;
-    end.reachedArea = 0;
-    CaptureReplayOutcome(end, data.frames, data.outcome == "stopped");
+    ReplayData& end = replayedEnd;
+    CaptureReplayOutcome(end, frame + 1, data.outcome == "stopped" && !endedEarly);
     if (end.scores[0] != data.scores[0] || end.scores[1] != data.scores[1])
         Differ(frame, "the final scores were " + Pair(data.scores, data.players) + " when recorded and are " +
                           Pair(end.scores, data.players) + " now");
@@ -113,4 +124,19 @@ std::string ReplayPlayer::Verdict() const {
     if (!checkedEnd) return "the replay stopped before its end";
     return "the replay matches its recording: " + std::to_string(data.frames) + " frames, scores " +
            Pair(data.scores, data.players) + ", outcome " + data.outcome;
+}
+
+ReplayData ReplayPlayer::Replayed() const {
+    ReplayData d = data;
+    d.gameVersion = PERMOKA_VERSION;
+    d.frames = replayedEnd.frames;
+    d.scores[0] = replayedEnd.scores[0];
+    d.scores[1] = replayedEnd.scores[1];
+    d.reachedLoop = replayedEnd.reachedLoop;
+    d.reachedArea = replayedEnd.reachedArea;
+    d.outcome = replayedEnd.outcome;
+    d.checkpoints = replayedCheckpoints;
+    // Changes after an earlier end belong to no frame any more.
+    while (!d.changes.empty() && d.changes.back().frame >= d.frames) d.changes.pop_back();
+    return d;
 }

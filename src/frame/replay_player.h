@@ -17,7 +17,8 @@ public:
     void Feed(int frame);
     // After `frame` has run: checkpoints, and on the last frame the outcome.
     void Check(int frame);
-    bool Done(int frame) const { return frame + 1 >= data.frames; }
+    // The last frame: the recording's end, or earlier when the battle ended before it.
+    bool Done(int frame) const { return frame + 1 >= data.frames || endedEarly; }
 
     const ReplayData& Recording() const { return data; }
     bool Checked() const { return checkedEnd; }
@@ -25,6 +26,9 @@ public:
     int FirstDifference() const { return differsAt; }  // -1 while none
     // One sentence on how the replay went.
     std::string Verdict() const;
+    // The game as it went this time, as a recording of this version (to renew a
+    // recording after an intended change of the game).
+    ReplayData Replayed() const;
 
 private:
     void Differ(int frame, const std::string& what);
@@ -38,6 +42,9 @@ private:
     int differsAt = -1;
     std::string difference;
     bool checkedEnd = false;
+    bool endedEarly = false;
+    std::vector<ReplayCheckpoint> replayedCheckpoints;
+    ReplayData replayedEnd;
 };
 
 // The raw pad bits that give these logical buttons with the default assignment.

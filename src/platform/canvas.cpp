@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -45,21 +46,130 @@ void RotatedRow(uint32_t* out, int from, int to, int32_t u, int32_t v, int32_t s
     }
 }
 
+bool plainDrawing = false;
+
+// Calls f(column, count, kind) for each run of one kind that lies in the
+// source columns [from, to) of a row. The runs of a row cover it exactly.
+template <typename F>
+void ForEachRun(const Canvas::Runs& runs, int row, int from, int to, F f) {
+    const uint16_t* run = runs.runs.data() + runs.rowStart[row];
+    int start = 0;
+    while (start + (*run >> 2) <= from) start += *run++ >> 2;
+    for (int column = from; column < to; ++run) {
+        int end = std::min(start + (*run >> 2), to);
+        f(column, end - column, *run & 3);
+        start += *run >> 2;
+        column = end;
+    }
+}
+
 }  // namespace
 
-void Canvas::Fill(uint32_t rgb) { std::fill(pixels.begin(), pixels.end(), 0xFF000000u | rgb); }
+void Canvas::Runs::Build(const uint32_t* argb, int width, int height) {
+    runs.clear();
+    rowStart.clear();
+    allSolid = true;
+    if (width <= 0 || height <= 0) return;
+    constexpr int kLongest = 0x3FFF;
+    rowStart.resize(static_cast<size_t>(height));
+    runs.reserve(static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        rowStart[y] = static_cast<uint32_t>(runs.size());
+        const uint32_t* row = argb + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width;) {
+            uint32_t a = row[x] >> 24;
+            int end = x + 1, limit = std::min(width, x + kLongest);
+            uint16_t kind = kBlended;
+            if (a == 0 || a == 255) {
+                kind = a == 0 ? kClear : kSolid;
+                while (end < limit && (row[end] >> 24) == a) ++end;
+            } else {
+                while (end < limit && (row[end] >> 24) != 0 && (row[end] >> 24) != 255) ++end;
+            }
+            if (kind != kSolid) allSolid = false;
+            runs.push_back(static_cast<uint16_t>(((end - x) << 2) | kind));
+            x = end;
+        }
+    }
+    // A picture that changes kind every few pixels draws as fast pixel by
+    // pixel; its runs would only cost memory.
+    if (runs.size() > static_cast<size_t>(width) * height / 8) {
+        bool solid = allSolid;
+        runs = {};
+        rowStart = {};
+        allSolid = solid;
+    }
+}
+
+void Canvas::SetPlainDrawing(bool plain) { plainDrawing = plain; }
+
+void Canvas::Target(uint32_t* memory, int rowStride) {
+    pixels = memory ? memory : own.data();
+    stride = memory ? rowStride : kWidth;
+    fillPending = false;
+}
+
+void Canvas::Fill(uint32_t rgb) {
+    fillColor = 0xFF000000u | rgb;
+    fillPending = true;
+    if (plainDrawing) Settle();
+}
+
+void Canvas::Settle() {
+    if (!fillPending) return;
+    fillPending = false;
+    if (stride == kWidth) {
+        std::fill(pixels, pixels + static_cast<size_t>(kWidth) * kHeight, fillColor);
+        return;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        uint32_t* row = pixels + static_cast<size_t>(y) * stride;
+        std::fill(row, row + kWidth, fillColor);
+    }
+}
 
 void Canvas::Blit(const Source& s, int x, int y, bool mirrored, int alpha) {
     if (!s.pixels || s.width <= 0 || s.height <= 0 || alpha <= 0) return;
     int x0 = std::max(0, x), x1 = std::min(kWidth, x + s.width);
     int y0 = std::max(0, y), y1 = std::min(kHeight, y + s.height);
     if (x0 >= x1 || y0 >= y1) return;
+    bool useRuns = !plainDrawing && s.runs && !s.runs->Empty();
+    if (fillPending) {
+        // A solid picture over the whole canvas hides the fill entirely.
+        bool hidesFill = !plainDrawing && s.runs && s.runs->allSolid && alpha >= 255 && x <= 0 && y <= 0 &&
+                         x + s.width >= kWidth && y + s.height >= kHeight;
+        if (hidesFill) fillPending = false;
+        else Settle();
+    }
     for (int dy = y0; dy < y1; ++dy) {
-        const uint32_t* row = s.pixels + static_cast<size_t>(s.y + dy - y) * s.pitch + s.x;
-        uint32_t* out = &pixels[static_cast<size_t>(dy) * kWidth];
-        if (!mirrored && alpha == 255) {
-            // The common case: opaque drawing, where most pixels are either solid or clear.
-            const uint32_t* in = row + (x0 - x);
+        int sourceRow = s.y + dy - y;
+        const uint32_t* row = s.pixels + static_cast<size_t>(sourceRow) * s.pitch;
+        uint32_t* out = pixels + static_cast<size_t>(dy) * stride;
+        if (useRuns && !mirrored) {
+            // Solid stretches are copied whole, clear ones skipped.
+            int shift = x - s.x;  // source column c lands at canvas column c + shift
+            ForEachRun(*s.runs, sourceRow, s.x + (x0 - x), s.x + (x1 - x), [&](int column, int count, int kind) {
+                if (kind == kClear) return;
+                if (kind == kSolid && alpha == 255) {
+                    std::memcpy(out + column + shift, row + column, static_cast<size_t>(count) * 4);
+                    return;
+                }
+                for (int i = column; i < column + count; ++i) Put(out[i + shift], row[i], alpha);
+            });
+        } else if (useRuns) {
+            // Mirrored: source column c lands at canvas column last - c.
+            int last = x + s.x + s.width - 1;
+            int from = s.x + s.width - 1 - (x1 - 1 - x), to = s.x + s.width - (x0 - x);
+            ForEachRun(*s.runs, sourceRow, from, to, [&](int column, int count, int kind) {
+                if (kind == kClear) return;
+                if (kind == kSolid && alpha == 255) {
+                    for (int i = column; i < column + count; ++i) out[last - i] = row[i];
+                    return;
+                }
+                for (int i = column; i < column + count; ++i) Put(out[last - i], row[i], alpha);
+            });
+        } else if (!mirrored && alpha == 255) {
+            const uint32_t* in = row + s.x + (x0 - x);
             for (int dx = x0; dx < x1; ++dx) {
                 uint32_t p = *in++;
                 uint32_t a = p >> 24;
@@ -67,10 +177,10 @@ void Canvas::Blit(const Source& s, int x, int y, bool mirrored, int alpha) {
                 else if (a != 0) Put(out[dx], p, 255);
             }
         } else if (!mirrored) {
-            const uint32_t* in = row + (x0 - x);
+            const uint32_t* in = row + s.x + (x0 - x);
             for (int dx = x0; dx < x1; ++dx) Put(out[dx], *in++, alpha);
         } else {
-            for (int dx = x0; dx < x1; ++dx) Put(out[dx], row[s.width - 1 - (dx - x)], alpha);
+            for (int dx = x0; dx < x1; ++dx) Put(out[dx], row[s.x + s.width - 1 - (dx - x)], alpha);
         }
     }
 }
@@ -88,6 +198,7 @@ void Canvas::BlitRotated(const Source& s, float cx, float cy, float scale, float
     int y0 = std::max(0, static_cast<int>(std::floor(cy - extentY)));
     int y1 = std::min(kHeight, static_cast<int>(std::ceil(cy + extentY)) + 1);
     if (x0 >= x1 || y0 >= y1) return;
+    Settle();
     // Each canvas pixel looks up the source pixel that turns onto it (inverse mapping, in 16.16 fixed point).
     float inv = 1.0f / scale;
     const float kOne = 65536.0f;
@@ -115,7 +226,7 @@ void Canvas::BlitRotated(const Source& s, float cx, float cy, float scale, float
         if (from >= to) continue;
         u += stepU * (from - x0);
         v += stepV * (from - x0);
-        uint32_t* out = &pixels[static_cast<size_t>(dy) * kWidth];
+        uint32_t* out = pixels + static_cast<size_t>(dy) * stride;
         const uint32_t* base = s.pixels + static_cast<size_t>(s.y) * s.pitch + s.x;
         if (alpha == 255) {
             if (mirrored) RotatedRow<true, true>(out, from, to, u, v, stepU, stepV, base, s.pitch, s.width, w16, h16, alpha);

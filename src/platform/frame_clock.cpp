@@ -1,6 +1,24 @@
 #include "platform/frame_clock.h"
 
-#include <thread>
+#include <cerrno>
+#include <ctime>
+
+namespace {
+
+// Sleeps until the steady clock reads `deadline`. The steady clock is
+// CLOCK_MONOTONIC, and an absolute deadline cannot drift however often the
+// sleep is interrupted; the kernel wakes us within its timer slack (50 µs by
+// default), so there is nothing to gain from spinning the last stretch.
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+    auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(since / 1000000000);
+    at.tv_nsec = static_cast<long>(since % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
+}  // namespace
 
 void FrameClock::Wait() {
     using Clock = std::chrono::steady_clock;
@@ -15,9 +33,6 @@ void FrameClock::Wait() {
         next = now + kFrame;
         return;
     }
-    // Sleep most of the wait, then spin the last fraction of a millisecond for precision.
-    constexpr auto kSpin = std::chrono::microseconds(400);
-    if (next - now > kSpin) std::this_thread::sleep_for(next - now - kSpin);
-    while (Clock::now() < next) std::this_thread::yield();
+    if (now < next) SleepUntil(next);
     next += kFrame;
 }

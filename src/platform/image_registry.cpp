@@ -52,6 +52,7 @@ int LoadImage(const std::string& name) {
                                 static_cast<uint8_t>(blue));
     byPath[path] = handle;
     byHandle[handle] = path;
+    if (handle < 0 && Video::IsOpen()) ReportUnusableFile(path);
     return handle;
 }
 

@@ -134,9 +134,9 @@ void RestoreMusic(int current, int requested, int fade) {
     musicHandle = -1;
     currentTrack = current >= 0 && current < kMusicTrackCount ? current : -1;
     requestedTrack = requested >= -1 && requested < kMusicTrackCount ? requested : -1;
-    fadeCounter = fade >= 0 && fade <= 100 ? fade : 0;
+    fadeCounter = fade >= 0 ? fade : 0;
     if (currentTrack < 0) return;
     musicHandle = Audio::LoadMusic(DataPath(std::string("bgm/") + kTracks[currentTrack].name + ".wav"));
     Audio::PlayMusic(musicHandle, kTracks[currentTrack].looped);
-    Audio::SetMusicVolume(musicHandle, currentTrack != requestedTrack ? bgmVolume * (100 - fadeCounter) / 100 : bgmVolume);
+    Audio::SetMusicVolume(musicHandle, currentTrack != requestedTrack && fadeCounter <= 100 ? bgmVolume * (100 - fadeCounter) / 100 : bgmVolume);
 }

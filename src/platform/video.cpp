@@ -4,15 +4,23 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/keyboard.h"
+#include "platform/nearest_scaler.h"
 #include "platform/pads.h"
 #include "platform/png_writer.h"
+#include "platform/text_queue.h"
+#include "platform/x11_window_size.h"
 
 namespace Video {
 namespace {
@@ -22,6 +30,7 @@ struct Pixels {
     std::vector<uint32_t> argb;
     int width = 0;
     int height = 0;
+    Canvas::Runs runs;
 };
 
 struct Image {
@@ -33,13 +42,27 @@ struct Image {
 
 struct CachedText {
     Pixels pixels;
+    int width = 0;  // the text's advance, which alignment uses
     uint64_t lastUsed = 0;
 };
+
+struct CachedWidth {
+    int width = 0;
+    uint64_t lastUsed = 0;
+};
+
+// How a frame reaches the window. Where there is no GPU the canvas is drawn
+// straight into the window's framebuffer (or scaled into it), with no SDL
+// renderer at all; where a GPU drives the display it goes through SDL's
+// accelerated renderer as a streaming texture.
+enum class Path { kHeadless, kFramebuffer, kRenderer };
 
 Canvas* canvas = nullptr;
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
-SDL_Texture* screen = nullptr;  // the canvas on its way to the window
+SDL_Texture* screen = nullptr;  // the canvas on its way to the window (renderer path)
+Path path = Path::kHeadless;
+bool rendererIsGl = false;
 bool headless = false;
 bool open = false;
 bool vsyncPaces = false;
@@ -49,7 +72,56 @@ std::vector<Image> images;
 TTF_Font* font = nullptr;
 TTF_Font* edgeFont = nullptr;
 std::unordered_map<std::string, CachedText> textCache;
+std::unordered_map<std::string, CachedWidth> widthCache;
 uint64_t frameCounter = 0;
+
+// The picture's place in the window. Recomputed only when the window's size
+// changes; the black bars beside it are painted only then (and when the
+// window was uncovered), never under the picture.
+struct Output {
+    bool dirty = true;        // size to be looked at again before the next frame
+    bool barsDirty = true;    // bars to be painted at the next present
+    int width = 0, height = 0;  // what the window really shows
+    SDL_Rect box{0, 0, 0, 0};   // the picture, in the target's coordinates
+    SDL_Surface* surface = nullptr;  // framebuffer path: this frame's window surface
+    int surfaceWidth = 0, surfaceHeight = 0;
+    bool direct = false;      // framebuffer path: the canvas is drawn in place
+    bool locked = false;      // renderer path: the canvas is the locked texture
+    int realWidth = 0, realHeight = 0;  // the X server's size of the window, 0 unknown
+};
+Output output;
+NearestScaler scaler;
+constexpr uint64_t kRealSizeEvery = 30;  // frames between asking the X server
+
+// The largest 4:3 rectangle that fits, centred.
+SDL_Rect Letterbox(int w, int h) {
+    SDL_Rect box{0, 0, w, h};
+    if (w * kCanvasHeight > h * kCanvasWidth) {
+        box.w = h * kCanvasWidth / kCanvasHeight;
+        box.x = (w - box.w) / 2;
+    } else {
+        box.h = w * kCanvasHeight / kCanvasWidth;
+        box.y = (h - box.h) / 2;
+    }
+    return box;
+}
+
+// Any device node a GPU driver makes. Without one, OpenGL can only be a
+// software rasteriser, and loading it just to find that out is costly.
+bool GpuDeviceExists() {
+    bool found = false;
+    if (DIR* dri = opendir("/dev/dri")) {
+        while (dirent* entry = readdir(dri))
+            if (!std::strncmp(entry->d_name, "renderD", 7) || !std::strncmp(entry->d_name, "card", 4)) found = true;
+        closedir(dri);
+    }
+    return found || access("/dev/nvidia0", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
+}
+
+bool IsXrgb(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
+           format->Bmask == 0x000000FFu;
+}
 constexpr uint64_t kTextCacheAge = 120;  // frames a rendering stays unused before it goes
 
 bool IsSoftwareGl() {
@@ -63,7 +135,7 @@ bool IsSoftwareGl() {
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
 }
 
-bool CreateWindowAndRenderer(const Options& options, bool software, std::string& error) {
+bool MakeWindow(const Options& options, std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("ペルモカ！", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth,
@@ -72,24 +144,42 @@ bool CreateWindowAndRenderer(const Options& options, bool software, std::string&
         error = std::string("could not open the window: ") + SDL_GetError();
         return false;
     }
-    Uint32 rendererFlags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    if (!software && vsyncPaces) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer = SDL_CreateRenderer(window, -1, rendererFlags);
-    if (!renderer && !software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        error = std::string("could not create a renderer: ") + SDL_GetError();
-        return false;
-    }
-    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kCanvasWidth,
+    return true;
+}
+
+// Our own drawing straight into the window's framebuffer, which SDL must not
+// back with an OpenGL texture of its own.
+bool UseFramebuffer() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window)) return false;
+    path = Path::kFramebuffer;
+    return true;
+}
+
+bool UseRenderer() {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsyncPaces ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) return false;
+    // The canvas is always opaque: a texture without alpha carries the same
+    // bits and needs no blending.
+    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kCanvasWidth,
                                kCanvasHeight);
     if (!screen) {
-        error = std::string("could not create the screen texture: ") + SDL_GetError();
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
         return false;
     }
+    SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    rendererIsGl = info.name && std::strncmp(info.name, "opengl", 6) == 0;
+    path = Path::kRenderer;
     return true;
 }
 
 void DestroyWindowAndRenderer() {
+    if (canvas) canvas->Target(nullptr, 0);
+    output = Output{};
     if (screen) SDL_DestroyTexture(screen);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -100,7 +190,7 @@ void DestroyWindowAndRenderer() {
 
 void SetIcon(const std::string& path) {
     if (path.empty() || !window) return;
-    SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+    SDL_Surface* icon = LoadBmpFile(path);
     if (!icon) return;
     if (icon->format->palette && icon->format->palette->ncolors > 0) {
         SDL_Color key = icon->format->palette->colors[0];
@@ -130,6 +220,7 @@ Canvas::Source SourceOf(const Image& image) {
     s.y = image.rect.y;
     s.width = image.rect.w;
     s.height = image.rect.h;
+    s.runs = &image.pixels->runs;
     return s;
 }
 
@@ -184,14 +275,21 @@ void EvictOldTexts() {
         if (frameCounter - it->second.lastUsed > kTextCacheAge) it = textCache.erase(it);
         else ++it;
     }
+    for (auto it = widthCache.begin(); it != widthCache.end();) {
+        if (frameCounter - it->second.lastUsed > kTextCacheAge) it = widthCache.erase(it);
+        else ++it;
+    }
 }
 
+// Reused for every lookup, so that finding a text allocates nothing.
+std::string lookupKey;
+
 const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColor) {
-    std::string key(text);
-    key.push_back('\0');
-    key.append(reinterpret_cast<const char*>(&color), sizeof color);
-    key.append(reinterpret_cast<const char*>(&edgeColor), sizeof edgeColor);
-    auto found = textCache.find(key);
+    lookupKey.assign(text);
+    lookupKey.push_back('\0');
+    lookupKey.append(reinterpret_cast<const char*>(&color), sizeof color);
+    lookupKey.append(reinterpret_cast<const char*>(&edgeColor), sizeof edgeColor);
+    auto found = textCache.find(lookupKey);
     if (found != textCache.end()) {
         found->second.lastUsed = frameCounter;
         return &found->second;
@@ -209,15 +307,154 @@ const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColo
     }
     if (edge) SDL_FreeSurface(edge);
     if (glyphs) SDL_FreeSurface(glyphs);
-    if (!ok) return nullptr;
+    int height = 0;
+    if (!ok || TTF_SizeUTF8(font, text, &entry.width, &height) != 0) return nullptr;
+    entry.pixels.runs.Build(entry.pixels.argb.data(), entry.pixels.width, entry.pixels.height);
     entry.lastUsed = frameCounter;
-    return &textCache.emplace(std::move(key), std::move(entry)).first->second;
+    return &textCache.emplace(lookupKey, std::move(entry)).first->second;
+}
+
+// What the X server says the window's size is; it is asked now and then and
+// whenever the window changed, as a round trip costs more than a frame's
+// worth of anything else here.
+void AskRealSize() {
+    int w = 0, h = 0;
+    if (!X11WindowSize(window, w, h)) w = h = 0;
+    if (w != output.realWidth || h != output.realHeight) {
+        output.realWidth = w;
+        output.realHeight = h;
+        output.dirty = true;
+    }
+}
+
+// The size to letterbox into: the target's, cut to what the window really shows.
+void SetOutputSize(int w, int h) {
+    if (output.realWidth > 0) {
+        w = std::min(w, output.realWidth);
+        h = std::min(h, output.realHeight);
+    }
+    output.width = w;
+    output.height = h;
+    output.box = Letterbox(w, h);
+    output.barsDirty = true;
+    output.dirty = false;
+}
+
+// Picks where this frame is drawn.
+void BeginFrame() {
+    if (path == Path::kHeadless) return;
+    if (output.dirty || frameCounter % kRealSizeEvery == 0) AskRealSize();
+    if (path == Path::kFramebuffer) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        output.direct = false;
+        canvas->Target(nullptr, 0);
+        if (surface != output.surface || !surface || surface->w != output.surfaceWidth ||
+            surface->h != output.surfaceHeight)
+            output.dirty = true;
+        output.surface = surface;
+        if (!surface) return;
+        if (output.dirty) {
+            output.surfaceWidth = surface->w;
+            output.surfaceHeight = surface->h;
+            SetOutputSize(surface->w, surface->h);
+            scaler.Prepare(kCanvasWidth, kCanvasHeight, output.box.w, output.box.h);
+        }
+        const SDL_Rect& box = output.box;
+        output.direct = box.w == kCanvasWidth && box.h == kCanvasHeight && IsXrgb(surface->format) &&
+                        !SDL_MUSTLOCK(surface);
+        if (output.direct)
+            canvas->Target(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + box.y * surface->pitch) +
+                               box.x,
+                           surface->pitch / 4);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (output.dirty || w != output.surfaceWidth || h != output.surfaceHeight) {
+        output.surfaceWidth = w;
+        output.surfaceHeight = h;
+        SetOutputSize(w, h);
+        // OpenGL counts from the bottom: of a drawable taller than the window
+        // really is, the window shows the bottom part.
+        if (rendererIsGl && output.height < h) output.box.y += h - output.height;
+    }
+    void* memory = nullptr;
+    int pitch = 0;
+    output.locked = SDL_LockTexture(screen, nullptr, &memory, &pitch) == 0;
+    canvas->Target(output.locked ? static_cast<uint32_t*>(memory) : nullptr, pitch / 4);
+}
+
+// The parts of a w x h target outside the picture.
+int Bars(const SDL_Rect& box, int w, int h, SDL_Rect (&bars)[4]) {
+    int n = 0;
+    if (box.y > 0) bars[n++] = SDL_Rect{0, 0, w, box.y};
+    if (box.y + box.h < h) bars[n++] = SDL_Rect{0, box.y + box.h, w, h - box.y - box.h};
+    if (box.x > 0) bars[n++] = SDL_Rect{0, box.y, box.x, box.h};
+    if (box.x + box.w < w) bars[n++] = SDL_Rect{box.x + box.w, box.y, w - box.x - box.w, box.h};
+    return n;
+}
+
+SDL_Surface* canvasView = nullptr;  // the canvas's own buffer as a surface, for SDL's converting scaler
+
+void PresentFramebuffer() {
+    SDL_Surface* surface = output.surface;
+    if (!surface) return;
+    canvas->Settle();
+    const SDL_Rect& box = output.box;
+    if (!output.direct && box.w > 0 && box.h > 0) {
+        if (IsXrgb(surface->format) && !SDL_MUSTLOCK(surface)) {
+            uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + box.y * surface->pitch) +
+                           box.x;
+            scaler.Scale(canvas->Row(0), canvas->Stride(), to, surface->pitch / 4);
+        } else {
+            // Another pixel layout: SDL converts as it scales.
+            if (!canvasView)
+                canvasView = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas->Row(0)), kCanvasWidth,
+                                                                kCanvasHeight, 32, kCanvasWidth * 4,
+                                                                SDL_PIXELFORMAT_RGB888);
+            if (canvasView) {
+                SDL_Rect to = box;
+                SDL_BlitScaled(canvasView, nullptr, surface, &to);
+            }
+        }
+    }
+    if (output.barsDirty) {
+        SDL_Rect bars[4];
+        int n = Bars(box, surface->w, surface->h, bars);
+        if (n > 0) SDL_FillRects(surface, bars, n, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window);
+        output.barsDirty = false;
+    } else if (box.w > 0 && box.h > 0) {
+        SDL_UpdateWindowSurfaceRects(window, &box, 1);
+    }
+    // The surface may go with the next window event; nothing draws before the next frame picks it again.
+    canvas->Target(nullptr, 0);
+}
+
+void PresentRenderer() {
+    canvas->Settle();
+    if (output.locked) SDL_UnlockTexture(screen);
+    else SDL_UpdateTexture(screen, nullptr, canvas->Row(0), canvas->Stride() * 4);
+    output.locked = false;
+    canvas->Target(nullptr, 0);
+    // The renderer's back buffers keep nothing between frames: the bars are
+    // painted every frame there is any, the picture covers the rest.
+    SDL_Rect bars[4];
+    int n = Bars(output.box, output.surfaceWidth, output.surfaceHeight, bars);
+    if (n > 0) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRects(renderer, bars, n);
+    }
+    SDL_RenderCopy(renderer, screen, nullptr, &output.box);
+    SDL_RenderPresent(renderer);
 }
 
 }  // namespace
 
 bool Open(const Options& options, std::string& error) {
     headless = options.headless;
+    path = Path::kHeadless;
+    output = Output{};
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (headless) {
         if (SDL_Init(0) != 0) {
@@ -231,15 +468,27 @@ bool Open(const Options& options, std::string& error) {
         }
         SDL_DisplayMode mode{};
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) vsyncPaces = mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
-        if (!CreateWindowAndRenderer(options, false, error)) return false;
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        bool glRenderer = info.name && std::strncmp(info.name, "opengl", 6) == 0;
-        if (glRenderer && IsSoftwareGl()) {
-            // A software GL rasteriser costs several times what SDL's own software renderer does.
-            DestroyWindowAndRenderer();
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            if (!CreateWindowAndRenderer(options, true, error)) return false;
+        // Without a GPU our own drawing into the framebuffer is the cheapest
+        // way by far; a render driver named in SDL_RENDER_DRIVER is obeyed.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        bool driverNamed = driver && *driver;
+        bool software = driverNamed ? SDL_strcasecmp(driver, "software") == 0 : !GpuDeviceExists();
+        if (!MakeWindow(options, error)) return false;
+        bool ready = software && UseFramebuffer();
+        if (!ready) {
+            ready = UseRenderer();
+            if (ready && rendererIsGl && !driverNamed && IsSoftwareGl()) {
+                // A GPU device with only a software GL rasteriser behind it
+                // (a virtual machine): that costs several times our own drawing.
+                DestroyWindowAndRenderer();
+                if (!MakeWindow(options, error)) return false;
+                ready = UseFramebuffer() || UseRenderer();
+            }
+        }
+        if (!ready && !software) ready = UseFramebuffer();
+        if (!ready) {
+            error = std::string("could not show a picture in the window: ") + SDL_GetError();
+            return false;
         }
         SetIcon(options.iconPath);
         SDL_ShowCursor(SDL_DISABLE);
@@ -252,13 +501,17 @@ bool Open(const Options& options, std::string& error) {
 
 void Close() {
     textCache.clear();
+    widthCache.clear();
     if (font) TTF_CloseFont(font);
     if (edgeFont) TTF_CloseFont(edgeFont);
     font = edgeFont = nullptr;
     if (TTF_WasInit()) TTF_Quit();
     images.clear();
     if (!headless && open) Pads::Close();
+    if (canvasView) SDL_FreeSurface(canvasView);
+    canvasView = nullptr;
     DestroyWindowAndRenderer();
+    path = Path::kHeadless;
     delete canvas;
     canvas = nullptr;
     open = false;
@@ -270,31 +523,25 @@ bool IsHeadless() { return headless; }
 bool VsyncPaces() { return vsyncPaces; }
 
 void Clear(uint8_t r, uint8_t g, uint8_t b) {
-    if (canvas) canvas->Fill((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b);
+    if (!canvas) return;
+    BeginFrame();
+    canvas->Fill((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b);
 }
 
 void Present() {
     if (!canvas) return;
-    if (renderer && screen) {
-        SDL_UpdateTexture(screen, nullptr, canvas->Pixels(), kCanvasWidth * 4);
-        // Letterbox: the largest 4:3 rectangle that fits the window, centred.
-        int w = kCanvasWidth, h = kCanvasHeight;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        SDL_Rect box{0, 0, w, h};
-        if (w * kCanvasHeight > h * kCanvasWidth) {
-            box.w = h * kCanvasWidth / kCanvasHeight;
-            box.x = (w - box.w) / 2;
-        } else {
-            box.h = w * kCanvasHeight / kCanvasWidth;
-            box.y = (h - box.h) / 2;
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, screen, nullptr, &box);
-        SDL_RenderPresent(renderer);
-    }
+    if (path == Path::kFramebuffer) PresentFramebuffer();
+    else if (path == Path::kRenderer) PresentRenderer();
     ++frameCounter;
     if (frameCounter % 60 == 0) EvictOldTexts();
+}
+
+const char* PathName() {
+    switch (path) {
+        case Path::kFramebuffer: return "framebuffer";
+        case Path::kRenderer: return "renderer";
+        default: return "headless";
+    }
 }
 
 bool PumpEvents() {
@@ -304,6 +551,10 @@ bool PumpEvents() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT: running = false; break;
+            case SDL_WINDOWEVENT:
+                // Resized, uncovered, shown again: look at the size and repaint the bars.
+                if (event.window.event != SDL_WINDOWEVENT_MOVED) output.dirty = output.barsDirty = true;
+                break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) ToggleFullScreen();
                 Keyboard::NoteKeyDown(event.key.keysym.scancode);
@@ -320,24 +571,50 @@ void ToggleFullScreen() {
     if (!window) return;
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    output.dirty = output.barsDirty = true;
 }
 
 int LoadBmp(const std::string& path, bool useColorKey, uint8_t r, uint8_t g, uint8_t b) {
     if (!open) return -1;
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    SDL_Surface* loaded = LoadBmpFile(path);
     if (!loaded) return -1;
     auto pixels = std::make_shared<Pixels>();
-    bool ok = ToPixels(loaded, *pixels);
-    SDL_FreeSurface(loaded);
-    if (!ok) return -1;
     // Every pixel of the key colour is transparent, whichever palette entry it came from.
     uint32_t key = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
-    for (uint32_t& p : pixels->argb) p = (useColorKey && (p & 0xFFFFFFu) == key) ? 0u : (p | 0xFF000000u);
+    bool ok = true;
+    const SDL_Palette* palette = loaded->format->palette;
+    if (loaded->format->BitsPerPixel == 8 && palette) {
+        // Our pictures: each palette entry turned into its ARGB pixel once,
+        // far cheaper than SDL's general conversion.
+        uint32_t argbOf[256];
+        for (int i = 0; i < 256; ++i) {
+            uint32_t rgb = 0;
+            if (i < palette->ncolors) {
+                const SDL_Color& c = palette->colors[i];
+                rgb = (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
+            }
+            argbOf[i] = (useColorKey && rgb == key) ? 0u : (rgb | 0xFF000000u);
+        }
+        pixels->width = loaded->w;
+        pixels->height = loaded->h;
+        pixels->argb.resize(static_cast<size_t>(loaded->w) * loaded->h);
+        for (int y = 0; y < loaded->h; ++y) {
+            const uint8_t* in = static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(y) * loaded->pitch;
+            uint32_t* out = &pixels->argb[static_cast<size_t>(y) * loaded->w];
+            for (int x = 0; x < loaded->w; ++x) out[x] = argbOf[in[x]];
+        }
+    } else {
+        ok = ToPixels(loaded, *pixels);
+        if (ok)
+            for (uint32_t& p : pixels->argb) p = (useColorKey && (p & 0xFFFFFFu) == key) ? 0u : (p | 0xFF000000u);
+    }
+    SDL_FreeSurface(loaded);
+    if (!ok) return -1;
+    pixels->runs.Build(pixels->argb.data(), pixels->width, pixels->height);
     int handle = NewHandle();
     images[handle] = Image{pixels, SDL_Rect{0, 0, pixels->width, pixels->height}, -1, true};
     return handle;
 }
-
 int Derive(int x, int y, int width, int height, int source) {
     const Image* parent = Get(source);
     if (!parent || width <= 0 || height <= 0) return -1;
@@ -411,13 +688,20 @@ bool FontOpen() { return font != nullptr; }
 
 int TextWidth(const char* utf8) {
     if (!font || !utf8 || !utf8[0]) return 0;
+    lookupKey.assign(utf8);
+    auto found = widthCache.find(lookupKey);
+    if (found != widthCache.end()) {
+        found->second.lastUsed = frameCounter;
+        return found->second.width;
+    }
     int width = 0;
     int height = 0;
     if (TTF_SizeUTF8(font, utf8, &width, &height) != 0) return 0;
+    widthCache.emplace(lookupKey, CachedWidth{width, frameCounter});
     return width;
 }
 
-void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor) {
+void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor, int align) {
     if (!font || !canvas || !utf8 || !utf8[0]) return;
     const CachedText* text = RenderText(utf8, color, edgeColor);
     if (!text) return;
@@ -426,7 +710,8 @@ void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor
     s.pitch = text->pixels.width;
     s.width = text->pixels.width;
     s.height = text->pixels.height;
-    canvas->Blit(s, x - 1, y - 1, false, alpha);
+    s.runs = &text->pixels.runs;
+    canvas->Blit(s, TextLeftEdge(x, align, text->width) - 1, y - 1, false, alpha);
 }
 
 int CachedTextCount() { return static_cast<int>(textCache.size()); }
@@ -436,16 +721,19 @@ bool SaveCanvas(const std::string& path) {
     bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
     if (png) {
         std::vector<uint8_t> rgb(static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 3);
-        const uint32_t* p = canvas->Pixels();
-        for (size_t i = 0; i < static_cast<size_t>(kCanvasWidth) * kCanvasHeight; ++i) {
-            rgb[i * 3] = static_cast<uint8_t>(p[i] >> 16);
-            rgb[i * 3 + 1] = static_cast<uint8_t>(p[i] >> 8);
-            rgb[i * 3 + 2] = static_cast<uint8_t>(p[i]);
+        for (int y = 0; y < kCanvasHeight; ++y) {
+            const uint32_t* p = canvas->Row(y);
+            uint8_t* out = &rgb[static_cast<size_t>(y) * kCanvasWidth * 3];
+            for (int x = 0; x < kCanvasWidth; ++x) {
+                out[x * 3] = static_cast<uint8_t>(p[x] >> 16);
+                out[x * 3 + 1] = static_cast<uint8_t>(p[x] >> 8);
+                out[x * 3 + 2] = static_cast<uint8_t>(p[x]);
+            }
         }
         return WritePng(path, kCanvasWidth, kCanvasHeight, rgb);
     }
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas->Pixels()), kCanvasWidth,
-                                                           kCanvasHeight, 32, kCanvasWidth * 4,
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas->Row(0)), kCanvasWidth,
+                                                           kCanvasHeight, 32, canvas->Stride() * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     bool ok = SDL_SaveBMP(shot, path.c_str()) == 0;

@@ -27,6 +27,9 @@ void Clear(uint8_t r, uint8_t g, uint8_t b);
 void Present();
 // True when the display runs at about 60 Hz, so vsync can be trusted to pace.
 bool VsyncPaces();
+// How frames reach the window: "framebuffer" (our own drawing into the
+// window's memory), "renderer" (SDL's accelerated renderer) or "headless".
+const char* PathName();
 
 // Window events: returns false once the window is closing. F11 switches
 // between window and full screen; pads come and go through Pads.
@@ -51,8 +54,10 @@ void DrawRotated(int handle, int cx, int cy, float scale, float radiansClockwise
 // Text in the game font (IPAGothic, size 20). Colours are 0xRRGGBB.
 bool OpenFont(std::string& error);
 bool FontOpen();
+// Widths and renderings are cached while they are in use.
 int TextWidth(const char* utf8);
-void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor);
+// The text's top at y; x is where it starts (align 0), ends (1) or its centre (2).
+void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor, int align = 0);
 int CachedTextCount();
 
 // The canvas as a BMP, or a PNG when the path ends in ".png".

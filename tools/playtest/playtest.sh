@@ -48,7 +48,7 @@ BEGIN { split("0:Boy 1:Girl 2:Space", names, " ") }
     n = split(field($0, "misses"), ms, ",")
     for (i = 1; i <= n; i++) {
         if (ms[i] == "-") continue
-        split(ms[i], at, "."); area = at[1]; third = at[2]
+        split(ms[i], at, "[.:]"); area = at[1]; third = at[2]; culprit[level, at[3]]++
         lost[level, area, third]++; areas[area] = 1; lostThird[level, third]++
     }
     levels[level] = 1

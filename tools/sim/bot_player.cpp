@@ -27,6 +27,31 @@ struct Threat {
 // Where the thing will be `frames` from now if it keeps its heading.
 Vec2 Ahead(const Threat& t, float frames) { return t.at + t.vel * frames; }
 
+// What most likely took the life: the nearest enemy kind, or a bullet.
+std::string Culprit(const BattleProc& battle, Vec2 at) {
+    float best = 1e9f;
+    std::string what = "?";
+    for (int i = 0; i < BattleProc::kEnemySlots; ++i) {
+        const Enemy* e = battle.EnemyAt(i);
+        if (!e || e->IsDying()) continue;
+        const float d = (e->Position() - at).Length();
+        if (d < best) {
+            best = d;
+            what = std::to_string(e->EnemyKind());
+        }
+    }
+    for (int i = 0; i < BulletCount(); ++i) {
+        const Bullet* b = BulletAt(i);
+        if (!b) break;
+        const float d = (b->Position() - at).Length();
+        if (d < best) {
+            best = d;
+            what = "bullet";
+        }
+    }
+    return what;
+}
+
 }  // namespace
 
 bool ParseBotLevel(const std::string& name, BotLevel& level) {
@@ -180,7 +205,7 @@ void PlaytestLog::Observe() {
         int third = length > 0 ? battle->Sequence().Frame() * 3 / length : 2;
         if (third > 2) third = 2;
         if (!misses.empty()) misses += ",";
-        misses += std::string(AreaLabel(area)) + "." + std::to_string(third + 1);
+        misses += std::string(AreaLabel(area)) + "." + std::to_string(third + 1) + ":" + Culprit(*battle, me->Position());
     }
     wasMissing = missing;
 }

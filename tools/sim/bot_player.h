@@ -46,7 +46,8 @@ public:
     void Observe();
     // Game over, the first loop cleared, or the battle gone.
     bool Ended() const { return ended; }
-    // One line: bot=… char=… seed=… cleared=N reached=LABEL frames=N misses=LABEL.THIRD,…
+    // One line: bot=… char=… seed=… cleared=N reached=LABEL frames=N misses=LABEL.THIRD:WHAT,… (WHAT: the
+    // nearest enemy kind or "bullet" when the life was lost)
     void Print(FILE* out, BotLevel level, int character, uint32_t seed) const;
 
 private:

@@ -41,6 +41,7 @@
 #include "bot_player.h"
 #include "frame_cost_stats.h"
 #include "sim_options.h"
+#include "stage_curve.h"
 #include "stress_proc.h"
 
 namespace {
@@ -445,49 +446,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "permoka-sim: %s\n", error.c_str());
         return 2;
     }
-    if (options.dumpStages) {
-        // One line per area script: what it holds, for checking the level design.
-        for (int area = 0; area < kStageAreaCount; ++area) {
-            const StageRecord* script = StageScript(area);
-            const int size = StageScriptSize(area);
-            int kinds[64] = {};
-            bool groups[64] = {};
-            bool bgobjs[64] = {};
-            int enemies = 0, conditional = 0, groupCount = 0;
-            for (int i = 0; i < size; ++i) {
-                const StageRecord& r = script[i];
-                if (r.type == kRecordEnemy) {
-                    ++enemies;
-                    conditional += r.flag != 0;
-                    if (r.kind >= 0 && r.kind < 64) ++kinds[r.kind];
-                    if (r.param >= 0 && r.param < 64 && !groups[r.param]) {
-                        groups[r.param] = true;
-                        ++groupCount;
-                    }
-                } else if (r.type == kRecordBGObj && r.kind >= 0 && r.kind < 64) {
-                    bgobjs[r.kind] = true;
-                }
-            }
-            std::printf("{\"area\":%d,\"label\":\"%s\",\"records\":%d,\"length\":%d,\"enemyRecords\":%d,"
-                        "\"groups\":%d,\"conditional\":%d,\"kinds\":{",
-                        area, AreaLabel(area), size, script[size - 1].time, enemies, groupCount, conditional);
-            const char* comma = "";
-            for (int k = 0; k < 64; ++k) {
-                if (!kinds[k]) continue;
-                std::printf("%s\"%d\":%d", comma, k, kinds[k]);
-                comma = ",";
-            }
-            std::printf("},\"bgobjKinds\":[");
-            comma = "";
-            for (int k = 0; k < 64; ++k) {
-                if (!bgobjs[k]) continue;
-                std::printf("%s%d", comma, k);
-                comma = ",";
-            }
-            std::printf("]}\n");
-        }
-        return 0;
-    }
+    // One line per area script, with how its weight spreads over its thirds.
+    if (options.dumpStages) return DumpStages(options.dataDir);
     if (!IsDataDir(options.dataDir)) {
         std::fprintf(stderr, "permoka-sim: %s is not a data directory (it needs img/ and bin/)\n",
                      options.dataDir.c_str());
@@ -532,7 +492,8 @@ int main(int argc, char** argv) {
         // A replay reads the settings but writes neither the save file nor a recording.
         ReplayData recording;
         ReplayReadResult read = ReadReplayFile(options.replayPath, recording);
-        if (read.ok()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
+        // Renewing a recording after a change of the game takes it from any version.
+        if (read.ok() && options.rerecordPath.empty()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
         if (!read.ok()) {
             std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
             if (driver.stateFile) std::fclose(driver.stateFile);
@@ -549,6 +510,16 @@ int main(int argc, char** argv) {
     if (status != 0) return status;
     if (driver.botLevel != BotLevel::kNone)
         driver.playtest.Print(stdout, driver.botLevel, options.chars[0], options.botSeed);
+    if (driver.replay && !options.rerecordPath.empty()) {
+        std::fprintf(stderr, "permoka-sim: %s\n", driver.replay->Verdict().c_str());
+        std::string writeError;
+        if (!WriteReplayFile(options.rerecordPath, driver.replay->Replayed(), writeError)) {
+            std::fprintf(stderr, "permoka-sim: %s\n", writeError.c_str());
+            return 1;
+        }
+        driver.PrintSummary();
+        return 0;
+    }
     if (driver.replay) {
         const bool matches = driver.replay->Matches();
         std::fprintf(matches ? stdout : stderr, "%s%s\n", matches ? "" : "permoka-sim: ",

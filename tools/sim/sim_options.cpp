@@ -163,6 +163,9 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             o.drawEvery = static_cast<int>(n);
         } else if (arg == "--soak") {
             o.soak = true;
+        } else if (arg == "--rerecord") {
+            if (!value(text)) return false;
+            o.rerecordPath = text;
         } else {
             error = "unknown option: " + arg;
             return false;
@@ -186,6 +189,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
     }
     if (started && o.debug) {
         error = "--start and --debug exclude each other";
+        return false;
+    }
+    if (!o.rerecordPath.empty() && o.replayPath.empty()) {
+        error = "--rerecord renews the recording given with --replay";
         return false;
     }
     if (!o.replayPath.empty() && (started || o.debug || !o.enemies.empty() || !o.inputPath.empty() ||

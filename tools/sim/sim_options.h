@@ -39,6 +39,7 @@ struct SimOptions {
     bool playersGiven = false;  // --players without --start: the random players pick that many at the title
     int drawEvery = 1;          // --draw-every N: the picture is made on every Nth frame only
     bool soak = false;          // --soak: a second summary line of games, areas and memory
+    std::string rerecordPath;  // --rerecord FILE: write the replayed game as a new recording
 };
 
 // Parses argv; false with a one-line reason on a bad argument.

@@ -1,0 +1,42 @@
+#include "platform/nearest_scaler.h"
+
+#include <cstring>
+
+namespace {
+
+// 16.16 fixed point, starting half a step in: the centre of the first pixel.
+void MapCentres(int source, int destination, std::vector<int>& out) {
+    out.resize(static_cast<size_t>(destination));
+    uint64_t step = (static_cast<uint64_t>(source) << 16) / static_cast<uint64_t>(destination);
+    uint64_t at = step / 2;
+    for (int i = 0; i < destination; ++i, at += step) out[i] = static_cast<int>(at >> 16);
+}
+
+}  // namespace
+
+void NearestScaler::Prepare(int fromWidth, int fromHeight, int width, int height) {
+    if (fromWidth == sourceWidth && fromHeight == sourceHeight && width == Width() && height == Height()) return;
+    sourceWidth = fromWidth;
+    sourceHeight = fromHeight;
+    if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0) {
+        columns.clear();
+        rows.clear();
+        return;
+    }
+    MapCentres(fromWidth, width, columns);
+    MapCentres(fromHeight, height, rows);
+}
+
+void NearestScaler::Scale(const uint32_t* from, int fromStride, uint32_t* to, int toStride) const {
+    const int width = Width();
+    const int* column = columns.data();
+    for (int y = 0; y < Height(); ++y) {
+        uint32_t* out = to + static_cast<size_t>(y) * toStride;
+        if (y > 0 && rows[y] == rows[y - 1]) {
+            std::memcpy(out, out - toStride, static_cast<size_t>(width) * 4);
+            continue;
+        }
+        const uint32_t* in = from + static_cast<size_t>(rows[y]) * fromStride;
+        for (int x = 0; x < width; ++x) out[x] = in[column[x]];
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Nearest-neighbour scaling of 32-bit pixels from one size to another, mapped
+// the way SDL's own nearest-neighbour stretch maps them (each destination
+// pixel takes the source pixel under its centre), so a picture scaled here
+// looks exactly as it did scaled by SDL. The tables are made once per size;
+// a destination row that repeats the previous one is copied whole.
+class NearestScaler {
+public:
+    // Sizes above zero; the tables are kept until the sizes change.
+    void Prepare(int sourceWidth, int sourceHeight, int width, int height);
+    // Strides in pixels. The destination is width x height pixels at `to`.
+    void Scale(const uint32_t* from, int fromStride, uint32_t* to, int toStride) const;
+
+    int Width() const { return static_cast<int>(columns.size()); }
+    int Height() const { return static_cast<int>(rows.size()); }
+    // The source column and row each destination column and row takes.
+    const std::vector<int>& Columns() const { return columns; }
+    const std::vector<int>& Rows() const { return rows; }
+
+private:
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    std::vector<int> columns;
+    std::vector<int> rows;
+};

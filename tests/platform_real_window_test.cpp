@@ -1,0 +1,344 @@
+// The real game in a real window: permoka under Xvfb, driven with xdotool and
+// looked at through screenshots. Skipped where Xvfb (or openbox, xdotool,
+// ImageMagick's import) is missing.
+//
+// What it checks: the title and a battle are drawn in the window as the
+// headless game draws them; full screen without a window manager shows the
+// whole picture; F11 goes full screen and back; a resized window shows the
+// whole picture letterboxed between black bars; closing the window saves.
+// It runs in a temporary directory with its own XDG_DATA_HOME.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+const std::string kGame = PERMOKA_GAME_PATH;
+const std::string kSim = PERMOKA_SIM_PATH;
+const std::string kData = PERMOKA_DATA_DIR;
+constexpr int kScreenW = 1024, kScreenH = 768;
+
+bool Have(const char* tool) { return RunCommand(std::string("command -v ") + tool + " > /dev/null") == 0; }
+
+// Polls until ok() or the time is up.
+template <typename F>
+bool WaitFor(double seconds, F ok) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (ok()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ok();
+}
+
+// A child process with its own environment additions; killed when it goes out of scope.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& dir,
+          const std::string& log) {
+        pid = fork();
+        if (pid == 0) {
+            for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+            if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+            if (freopen(log.c_str(), "w", stdout) && freopen(log.c_str(), "a", stderr)) {
+            }
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+    }
+    ~Child() { Stop(); }
+    bool Running() {
+        if (pid <= 0) return false;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return false;
+        }
+        return true;
+    }
+    void Stop() {
+        if (!Running()) return;
+        kill(pid, SIGTERM);
+        if (!WaitFor(5, [&] { return !Running(); })) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    pid_t pid = -1;
+    int exitStatus = -1;
+};
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;  // rows top to bottom
+    uint32_t At(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+};
+
+// The 32-bit BMP the sim writes.
+bool ReadBmp(const std::string& path, Image& out) {
+    std::string f = ReadFile(path);
+    if (f.size() < 54 || f[0] != 'B' || f[1] != 'M') return false;
+    auto u32 = [&](size_t at) { return uint32_t(uint8_t(f[at])) | uint32_t(uint8_t(f[at + 1])) << 8 |
+                                       uint32_t(uint8_t(f[at + 2])) << 16 | uint32_t(uint8_t(f[at + 3])) << 24; };
+    uint32_t offset = u32(10);
+    int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
+    int bpp = uint8_t(f[28]) | uint8_t(f[29]) << 8;
+    bool topDown = h < 0;
+    if (topDown) h = -h;
+    if (bpp != 32 || f.size() < offset + size_t(w) * h * 4) return false;
+    out.w = w;
+    out.h = h;
+    out.rgb.resize(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const char* row = &f[offset + size_t(topDown ? y : h - 1 - y) * w * 4];
+        for (int x = 0; x < w; ++x) {
+            out.rgb[(size_t(y) * w + x) * 3] = uint8_t(row[x * 4 + 2]);
+            out.rgb[(size_t(y) * w + x) * 3 + 1] = uint8_t(row[x * 4 + 1]);
+            out.rgb[(size_t(y) * w + x) * 3 + 2] = uint8_t(row[x * 4]);
+        }
+    }
+    return true;
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// Mean colours of an 8 x 6 grid over a rectangle of the image.
+std::vector<uint32_t> Cells(const Image& image, Rect r) {
+    std::vector<uint32_t> cells;
+    for (int cy = 0; cy < 6; ++cy)
+        for (int cx = 0; cx < 8; ++cx) {
+            uint64_t sum[3] = {0, 0, 0}, n = 0;
+            int x0 = r.x + r.w * cx / 8, x1 = r.x + r.w * (cx + 1) / 8;
+            int y0 = r.y + r.h * cy / 6, y1 = r.y + r.h * (cy + 1) / 6;
+            for (int y = y0; y < y1; y += 2)
+                for (int x = x0; x < x1; x += 2) {
+                    uint32_t p = image.At(x, y);
+                    sum[0] += p >> 16;
+                    sum[1] += (p >> 8) & 255;
+                    sum[2] += p & 255;
+                    ++n;
+                }
+            n = n ? n : 1;
+            cells.push_back(uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n));
+        }
+    return cells;
+}
+
+// How many cells agree within a tolerance per channel (animation moves a little).
+int MatchingCells(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        bool close = true;
+        for (int shift : {16, 8, 0}) close = close && std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)) <= 40;
+        n += close ? 1 : 0;
+    }
+    return n;
+}
+
+int NonBlackCells(const std::vector<uint32_t>& cells) {
+    int n = 0;
+    for (uint32_t c : cells) n += c != 0 ? 1 : 0;
+    return n;
+}
+
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"})
+            if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+        display = 140;
+        while (access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0 ||
+               access(("/tmp/.X" + std::to_string(display) + "-lock").c_str(), F_OK) == 0)
+            ++display;
+        displayName = ":" + std::to_string(display);
+        xvfb = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", displayName, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, "", dir.File("xvfb.log"));
+        ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool getdisplaygeometry") == 0; })) << "Xvfb did not start";
+        mkdir(dir.File("xdg").c_str(), 0755);
+        mkdir(dir.File("xdg/permoka").c_str(), 0755);
+        mkdir(dir.File("run").c_str(), 0755);
+        savePath = dir.File("xdg/permoka/savedata.bin");
+        // The reference pictures: the same game, headless, at the title and in a battle.
+        WriteFile(dir.File("start.txt"), "60 c\n62\n90 c\n92\n");
+        std::string sim = "'" + kSim + "' --data '" + kData + "' --save '" + dir.File("sim.bin") + "' ";
+        ASSERT_EQ(RunCommand(sim + "--frames 61 --shot 60:'" + dir.File("title.bmp") + "'"), 0);
+        ASSERT_EQ(RunCommand(sim + "--frames 241 --input '" + dir.File("start.txt") + "' --shot 240:'" +
+                             dir.File("battle.bmp") + "'"),
+                  0);
+        Image title, battle;
+        ASSERT_TRUE(ReadBmp(dir.File("title.bmp"), title));
+        ASSERT_TRUE(ReadBmp(dir.File("battle.bmp"), battle));
+        titleCells = Cells(title, Rect{0, 0, 800, 600});
+        battleCells = Cells(battle, Rect{0, 0, 800, 600});
+        ASSERT_LT(MatchingCells(titleCells, battleCells), 20) << "the reference title and battle look alike";
+    }
+    void TearDown() override {
+        game.reset();
+        wm.reset();
+        xvfb.reset();
+    }
+
+    int X(const std::string& command, std::string* out = nullptr) {
+        return RunCommand("DISPLAY=" + displayName + " " + command, out);
+    }
+
+    // A default save, in a window or full screen.
+    void WriteSave(bool fullScreen) {
+        ASSERT_EQ(RunCommand("'" + kSim + "' --data '" + kData + "' --save '" + savePath + "' --frames 1"), 0);
+        std::string text = ReadFile(savePath);
+        size_t last = text.rfind("\r\n", text.size() - 3);
+        ASSERT_NE(last, std::string::npos);
+        WriteFile(savePath, text.substr(0, last + 2) + (fullScreen ? "1\r\n" : "0\r\n"));
+    }
+
+    void StartGame() {
+        game = std::make_unique<Child>(
+            std::vector<std::string>{kGame},
+            std::vector<std::string>{"DISPLAY=" + displayName, "XDG_DATA_HOME=" + dir.File("xdg"), "SDL_AUDIODRIVER=dummy"},
+            dir.File("run"), dir.File("game.log"));
+        std::string id;
+        ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool search --classname permoka", &id) == 0 && !id.empty(); }))
+            << "no window; the game said: " << ReadFile(dir.File("game.log"));
+        window = id.substr(0, id.find('\n'));
+    }
+
+    Image Shot() {
+        Image image;
+        std::string file = dir.File("shot.rgb");
+        if (X("import -window root -depth 8 'rgb:" + file + "'") != 0) return image;
+        std::string raw = ReadFile(file);
+        if (raw.size() != size_t(kScreenW) * kScreenH * 3) return image;
+        image.w = kScreenW;
+        image.h = kScreenH;
+        image.rgb.assign(raw.begin(), raw.end());
+        return image;
+    }
+
+    // The window's inside, on the screen (xwininfo's absolute position is the
+    // one that holds under a window manager's frame).
+    Rect WindowRect() {
+        std::string out;
+        X("xwininfo -id " + window, &out);
+        auto value = [&](const std::string& key) {
+            size_t at = out.find(key);
+            return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + key.size());
+        };
+        return Rect{value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
+    }
+
+    // Waits until the picture in `r` looks like the reference cells.
+    bool Shows(Rect r, const std::vector<uint32_t>& reference, int needed, std::string& why) {
+        int best = 0;
+        bool ok = WaitFor(8, [&] {
+            Image image = Shot();
+            if (image.w == 0 || r.x < 0 || r.y < 0 || r.x + r.w > image.w || r.y + r.h > image.h) return false;
+            best = std::max(best, MatchingCells(Cells(image, r), reference));
+            return best >= needed;
+        });
+        why = std::to_string(best) + " of 48 cells matched";
+        return ok;
+    }
+
+    void Key(const std::string& key) {
+        X("xdotool windowactivate --sync " + window);
+        X("xdotool key " + key);
+    }
+
+    TempDir dir;
+    int display = 0;
+    std::string displayName;
+    std::unique_ptr<Child> xvfb, wm, game;
+    std::string savePath, window;
+    std::vector<uint32_t> titleCells, battleCells;
+};
+
+TEST_F(RealWindow, TitleBattleFullScreenResizeAndCloseSave) {
+    // Without a window manager a full-screen request leaves the window as it
+    // was: the whole picture must still be in it, not a cut-out of a bigger one.
+    WriteSave(true);
+    StartGame();
+    std::string why;
+    Rect inside = WindowRect();
+    ASSERT_GT(inside.w, 0);
+    Rect box{inside.x, inside.y, std::min(inside.w, inside.h * 4 / 3), std::min(inside.h, inside.w * 3 / 4)};
+    box.x += (inside.w - box.w) / 2;
+    box.y += (inside.h - box.h) / 2;
+    EXPECT_TRUE(Shows(box, titleCells, 40, why)) << "full screen without a window manager: " << why;
+    Key("Escape");
+    ASSERT_TRUE(WaitFor(10, [&] { return !game->Running(); }));
+    EXPECT_EQ(game->exitStatus, 0);
+
+    // With a window manager, in a window.
+    wm = std::make_unique<Child>(std::vector<std::string>{"openbox"}, std::vector<std::string>{"DISPLAY=" + displayName},
+                                 "", dir.File("openbox.log"));
+    ASSERT_TRUE(WaitFor(10, [&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window") == 0; }));
+    WriteSave(false);
+    StartGame();
+    ASSERT_TRUE(WaitFor(5, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
+    Rect windowed = WindowRect();
+    ASSERT_TRUE(Shows(windowed, titleCells, 40, why)) << "the title: " << why;
+    Image title = Shot();
+    EXPECT_GE(NonBlackCells(Cells(title, windowed)), 44) << "the title is mostly black";
+
+    // Jump/confirm twice: one player, into the battle.
+    Key("c");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Key("c");
+    EXPECT_TRUE(Shows(windowed, battleCells, 36, why)) << "the battle: " << why;
+
+    // F11: full screen fills the 4:3 screen; again: back in the window.
+    Key("F11");
+    EXPECT_TRUE(Shows(Rect{0, 0, kScreenW, kScreenH}, battleCells, 36, why)) << "full screen: " << why;
+    Key("F11");
+    ASSERT_TRUE(WaitFor(5, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
+
+    // A wider window: the picture keeps its shape between black bars.
+    X("xdotool windowsize --sync " + window + " 1000 600");
+    ASSERT_TRUE(WaitFor(5, [&] { Rect r = WindowRect(); return r.w == 1000 && r.h == 600; }));
+    Rect wide = WindowRect();
+    Rect picture{wide.x + 100, wide.y, 800, 600};
+    EXPECT_TRUE(Shows(picture, battleCells, 36, why)) << "letterboxed: " << why;
+    Image shot = Shot();
+    int barPixels = 0, blackBarPixels = 0;
+    for (int y = wide.y; y < wide.y + wide.h; y += 7)
+        for (int x : {wide.x + 2, wide.x + 97, wide.x + 903, wide.x + 997}) {
+            ++barPixels;
+            blackBarPixels += shot.At(x, y) == 0 ? 1 : 0;
+        }
+    EXPECT_EQ(blackBarPixels, barPixels) << "the bars are not black";
+
+    // Closing the window saves: the save file, taken away meanwhile, is back.
+    ASSERT_EQ(unlink(savePath.c_str()), 0);
+    Key("alt+F4");
+    ASSERT_TRUE(WaitFor(10, [&] { return !game->Running(); })) << "the window did not close";
+    EXPECT_EQ(game->exitStatus, 0);
+    std::string saved = ReadFile(savePath);
+    EXPECT_NE(saved.find("\r\n"), std::string::npos) << "savedata.bin was not written";
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The picture's fast paths against the plain way of drawing: the canvas's
+// runs, the put-off clear and lent memory, whole frames of the game, and the
+// scaler that shows the canvas in a window of another size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/main_loop.h"
+#include "platform/canvas.h"
+#include "platform/draw_queue.h"
+#include "platform/keyboard.h"
+#include "platform/nearest_scaler.h"
+#include "platform/video.h"
+#include "test_support.h"
+
+namespace {
+
+struct Picture {
+    std::vector<uint32_t> argb;
+    int width = 0, height = 0;
+    Canvas::Runs runs;
+    Canvas::Source Source(int x = 0, int y = 0, int w = -1, int h = -1) const {
+        Canvas::Source s;
+        s.pixels = argb.data();
+        s.pitch = width;
+        s.x = x;
+        s.y = y;
+        s.width = w < 0 ? width : w;
+        s.height = h < 0 ? height : h;
+        s.runs = &runs;
+        return s;
+    }
+};
+
+// Clear, solid and half-covered pixels in stretches of every length, and rows
+// that are all one kind.
+Picture Sprite(int width, int height) {
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.argb.resize(static_cast<size_t>(width) * height);
+    uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        while (x < width) {
+            seed = seed * 1103515245u + 12345u;
+            int length = 1 + static_cast<int>((seed >> 16) % 9);
+            uint32_t kind = (seed >> 8) % 3;
+            if (y == 1) kind = 0;  // a clear row
+            if (y == 2) kind = 1;  // a solid row
+            for (int i = 0; i < length && x < width; ++i, ++x) {
+                uint32_t rgb = (static_cast<uint32_t>(x) * 37u + static_cast<uint32_t>(y) * 101u) & 0xFFFFFFu;
+                uint32_t alpha = kind == 0 ? 0u : (kind == 1 ? 255u : 1u + (rgb % 254u));
+                p.argb[static_cast<size_t>(y) * width + x] = kind == 0 ? 0u : (alpha << 24) | rgb;
+            }
+        }
+    }
+    p.runs.Build(p.argb.data(), width, height);
+    return p;
+}
+
+Picture Solid(int width, int height, uint32_t rgb) {
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.argb.assign(static_cast<size_t>(width) * height, 0xFF000000u | rgb);
+    p.runs.Build(p.argb.data(), width, height);
+    return p;
+}
+
+std::vector<uint32_t> Contents(Canvas& canvas) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < Canvas::kHeight; ++y) out.insert(out.end(), canvas.Row(y), canvas.Row(y) + Canvas::kWidth);
+    return out;
+}
+
+// Runs the same drawing plainly and through the fast paths; both canvases must agree.
+template <typename F>
+void ExpectSameAsPlain(F draw, const char* what) {
+    Canvas plain, fast;
+    Canvas::SetPlainDrawing(true);
+    draw(plain);
+    Canvas::SetPlainDrawing(false);
+    draw(fast);
+    EXPECT_EQ(Contents(plain) == Contents(fast), true) << what;
+}
+
+TEST(CanvasDrawing, RunsDrawExactlyWhatPixelByPixelDrawingDoes) {
+    Picture sprite = Sprite(40, 30);
+    struct Place {
+        int x, y;
+    } places[] = {{100, 100}, {-10, -5}, {780, 590}, {-39, 300}, {400, -29}, {799, 0}, {0, 599}};
+    for (bool mirrored : {false, true})
+        for (int alpha : {255, 128, 1})
+            for (const Place& at : places) {
+                std::string what = "at " + std::to_string(at.x) + "," + std::to_string(at.y) + " alpha " +
+                                   std::to_string(alpha) + (mirrored ? " mirrored" : "");
+                ExpectSameAsPlain(
+                    [&](Canvas& c) {
+                        c.Fill(0x203040);
+                        c.Blit(sprite.Source(), at.x, at.y, mirrored, alpha);
+                        c.Blit(sprite.Source(5, 3, 30, 20), at.x + 7, at.y + 4, mirrored, alpha);  // a cut-out
+                    },
+                    what.c_str());
+            }
+    // A row longer than one run can describe.
+    Picture wide = Solid(17000, 2, 0x445566);
+    wide.argb[16500] = 0;
+    wide.runs.Build(wide.argb.data(), wide.width, wide.height);
+    ExpectSameAsPlain([&](Canvas& c) { c.Blit(wide.Source(), -16000, 10, false, 255); }, "a very wide picture");
+}
+
+TEST(CanvasDrawing, TheClearIsSkippedOnlyUnderASolidPictureOverEverything) {
+    Picture background = Solid(800, 600, 0x112233);
+    Picture holed = Solid(800, 600, 0x112233);
+    holed.argb[10 * 800 + 10] = 0;
+    holed.runs.Build(holed.argb.data(), 800, 600);
+    Picture bigger = Solid(900, 700, 0x556677);
+    ExpectSameAsPlain([&](Canvas& c) { c.Fill(0xFF0000); c.Blit(background.Source(), 0, 0, false, 255); }, "covered");
+    ExpectSameAsPlain([&](Canvas& c) { c.Fill(0xFF0000); c.Blit(bigger.Source(), -50, -50, true, 255); }, "larger");
+    ExpectSameAsPlain([&](Canvas& c) { c.Fill(0xFF0000); c.Blit(background.Source(), 1, 0, false, 255); }, "moved");
+    ExpectSameAsPlain([&](Canvas& c) { c.Fill(0xFF0000); c.Blit(background.Source(), 0, 0, false, 200); }, "faded");
+
+    Canvas canvas;
+    canvas.Fill(0xFF0000);
+    canvas.Blit(holed.Source(), 0, 0, false, 255);
+    EXPECT_EQ(canvas.Pixel(10, 10), 0xFFFF0000u);  // the hole shows the clear colour
+    canvas.Fill(0x00FF00);
+    EXPECT_EQ(canvas.Pixel(400, 300), 0xFF00FF00u);  // nothing drawn: still cleared
+}
+
+TEST(CanvasDrawing, LentMemoryGetsThePictureAndNothingBesideIt) {
+    Picture sprite = Sprite(40, 30);
+    constexpr int kStride = 1024;
+    std::vector<uint32_t> lent(static_cast<size_t>(kStride) * Canvas::kHeight, 0xDEADBEEFu);
+    Canvas own, borrowed;
+    borrowed.Target(lent.data(), kStride);
+    for (Canvas* c : {&own, &borrowed}) {
+        c->Fill(0x101010);
+        c->Blit(sprite.Source(), 780, 20, false, 255);
+        c->BlitRotated(sprite.Source(), 790.0f, 300.0f, 2.0f, 0.5f, true, 255);
+    }
+    bool same = true, untouched = true;
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+        same = same && std::memcmp(own.Row(y), &lent[static_cast<size_t>(y) * kStride], Canvas::kWidth * 4) == 0;
+        for (int x = Canvas::kWidth; x < kStride; ++x) untouched = untouched && lent[y * kStride + x] == 0xDEADBEEFu;
+    }
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(untouched);
+    borrowed.Target(nullptr, 0);
+    EXPECT_TRUE(borrowed.OnOwnBuffer());
+}
+
+// The game itself, headless, from the title into a battle. At some frames the
+// frame's queue is drawn again, once through the fast paths and once plainly:
+// the two pictures must be the same pixel for pixel.
+std::vector<uint32_t> Picture() {
+    std::vector<uint32_t> picture;
+    picture.reserve(static_cast<size_t>(Video::kCanvasWidth) * Video::kCanvasHeight);
+    for (int y = 0; y < Video::kCanvasHeight; ++y)
+        for (int x = 0; x < Video::kCanvasWidth; ++x) picture.push_back(Video::CanvasPixel(x, y));
+    return picture;
+}
+
+class FrameTaker : public LoopDriver {
+public:
+    bool Paced() const override { return false; }
+    void BeforeSampling(int frame) override {
+        std::memset(keys, 0, sizeof keys);
+        if (frame == 60 || frame == 90) keys[Keyboard::kC] = 1;  // confirm twice: one player, a battle
+    }
+    void AfterFrame(int frame, const FrameCost&, bool) override {
+        for (int at : {30, 100, 200, 450, 700})
+            if (frame == at) {
+                std::vector<uint32_t> asShown = Picture();
+                ClearScreen();
+                FlushDrawQueue();
+                fast.push_back(Picture());
+                Canvas::SetPlainDrawing(true);
+                ClearScreen();
+                FlushDrawQueue();
+                plain.push_back(Picture());
+                Canvas::SetPlainDrawing(false);
+                redrawnAlike += asShown == fast.back() ? 1 : 0;
+            }
+    }
+    bool StopAfter(int frame) override { return frame >= 700; }
+    uint8_t keys[256] = {};
+    std::vector<std::vector<uint32_t>> fast, plain;
+    int redrawnAlike = 0;
+};
+
+TEST(CanvasDrawing, TheTitleAndABattleLookTheSameDrawnEitherWay) {
+    TempDir dir;
+    FrameTaker driver;
+    Keyboard::SetScripted(driver.keys);
+    StartOptions options;
+    options.headless = true;
+    options.dataDir = PERMOKA_DATA_DIR;
+    options.savePath = dir.File("savedata.bin");
+    EXPECT_EQ(RunGame(options, driver), 0);
+    Keyboard::SetScripted(nullptr);
+    ASSERT_EQ(driver.plain.size(), 5u);
+    for (size_t i = 0; i < driver.plain.size(); ++i) EXPECT_TRUE(driver.plain[i] == driver.fast[i]) << "frame " << i;
+    // The frames show something: the title is not the battle, neither is one flat colour.
+    EXPECT_FALSE(driver.plain[1] == driver.plain[3]);
+    for (const auto& frame : driver.plain) {
+        EXPECT_NE(std::count(frame.begin(), frame.end(), frame[0]), static_cast<long>(frame.size()));
+    }
+    EXPECT_GE(driver.redrawnAlike, 3);  // drawing a queue again gives the frame as it was shown
+}
+
+TEST(NearestScaler, EachPixelTakesTheSourcePixelUnderItsCentre) {
+    NearestScaler scaler;
+    scaler.Prepare(800, 600, 800, 600);
+    for (int x = 0; x < 800; ++x) ASSERT_EQ(scaler.Columns()[x], x);
+    scaler.Prepare(800, 600, 1600, 1200);
+    for (int x = 0; x < 1600; ++x) ASSERT_EQ(scaler.Columns()[x], x / 2);
+    scaler.Prepare(800, 600, 400, 300);
+    for (int y = 0; y < 300; ++y) ASSERT_EQ(scaler.Rows()[y], 2 * y + 1);
+    // Full screen at 1024x768: in order, every source column and row used, none more than twice.
+    scaler.Prepare(800, 600, 1024, 768);
+    for (const std::vector<int>* table : {&scaler.Columns(), &scaler.Rows()}) {
+        int source = table == &scaler.Columns() ? 800 : 600;
+        std::vector<int> uses(source, 0);
+        for (size_t i = 0; i < table->size(); ++i) {
+            if (i > 0) {
+                ASSERT_LE((*table)[i - 1], (*table)[i]);
+            }
+            ++uses[(*table)[i]];
+        }
+        for (int u : uses) EXPECT_TRUE(u == 1 || u == 2);
+    }
+}
+
+TEST(NearestScaler, ScalesIntoAStridedTargetCopyingRepeatedRows) {
+    std::vector<uint32_t> source(800 * 600);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint32_t>(i);
+    NearestScaler scaler;
+    scaler.Prepare(800, 600, 1024, 768);
+    constexpr int kStride = 1100;
+    std::vector<uint32_t> target(static_cast<size_t>(kStride) * 768, 0xFFFFFFFFu);
+    scaler.Scale(source.data(), 800, target.data(), kStride);
+    bool right = true;
+    for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x)
+            right = right && target[y * kStride + x] == source[scaler.Rows()[y] * 800 + scaler.Columns()[x]];
+        for (int x = 1024; x < kStride; ++x) right = right && target[y * kStride + x] == 0xFFFFFFFFu;
+    }
+    EXPECT_TRUE(right);
+}
+
+}  // namespace
