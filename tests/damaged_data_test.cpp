@@ -15,7 +15,6 @@
 #include <mutex>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -32,10 +31,6 @@ const char* const kFolders[] = {"img", "bin", "se", "bgm"};
 
 enum class Damage { Removed, Emptied, Halved };
 const char* DamageName(Damage d) { return d == Damage::Removed ? "removed" : d == Damage::Emptied ? "emptied" : "halved"; }
-// Test output names the case ("img removed") instead of dumping a pointer and bytes.
-void PrintTo(const std::tuple<const char*, Damage>& c, std::ostream* os) {
-    *os << std::get<0>(c) << " " << DamageName(std::get<1>(c));
-}
 
 std::vector<std::string> FilesIn(const std::string& dir) {
     std::vector<std::string> names;
