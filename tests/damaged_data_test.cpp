@@ -265,6 +265,11 @@ TEST(DamagedData, TheGameWithEverySoundDamagedPlaysOnSilently) {
         ShadowData shadow(dir);
         for (const char* folder : {"se", "bgm"})
             for (const std::string& name : FilesIn(kData + "/" + folder)) shadow.Spoil(std::string(folder) + "/" + name, damage);
+        if (damage == Damage::Removed) {
+            // A FIFO in place of a sound must not hang the game in open().
+            mkfifo((shadow.root + "/bgm/Title.wav").c_str(), 0644);
+            mkfifo((shadow.root + "/se/CursorMove.wav").c_str(), 0644);
+        }
         const std::string err = dir.File("game.err");
         pid_t game = fork();
         if (game == 0) {
@@ -286,6 +291,13 @@ TEST(DamagedData, TheGameWithEverySoundDamagedPlaysOnSilently) {
         EXPECT_EQ(ReadFile(err).find("no sound device"), std::string::npos) << "the mixer never opened";
         const std::string saved = ReadFile(shadow.root + "/savedata.bin");
         EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 40);  // it ended normally, with its save
+        // Each sound it could not use is named, once.
+        const std::map<std::string, int> named = NamedFiles(ReadFile(err));
+        for (const auto& [path, times] : named) EXPECT_EQ(times, 1) << path << " named twice";
+        if (damage != Damage::Halved) {
+            EXPECT_EQ(named.count(shadow.root + "/bgm/Title.wav"), 1u) << DamageName(damage) << "\n" << ReadFile(err);
+            EXPECT_EQ(named.count(shadow.root + "/se/CursorMove.wav"), 1u) << DamageName(damage) << "\n" << ReadFile(err);
+        }
     }
 }
 
