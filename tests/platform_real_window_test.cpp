@@ -219,7 +219,8 @@ protected:
     void StartGame() {
         game = std::make_unique<Child>(
             std::vector<std::string>{kGame},
-            std::vector<std::string>{"DISPLAY=" + displayName, "XDG_DATA_HOME=" + dir.File("xdg"), "SDL_AUDIODRIVER=dummy"},
+            std::vector<std::string>{"DISPLAY=" + displayName, "XDG_DATA_HOME=" + dir.File("xdg"), "SDL_AUDIODRIVER=dummy",
+                                     "SDL_RENDER_DRIVER=" + renderDriver},
             dir.File("run"), dir.File("game.log"));
         std::string id;
         ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool search --classname permoka", &id) == 0 && !id.empty(); }))
@@ -274,10 +275,13 @@ protected:
     std::string displayName;
     std::unique_ptr<Child> xvfb, wm, game;
     std::string savePath, window;
+    std::string renderDriver;  // empty: the game's own choice
     std::vector<uint32_t> titleCells, battleCells;
+
+    void TitleBattleFullScreenResizeAndCloseSave();
 };
 
-TEST_F(RealWindow, TitleBattleFullScreenResizeAndCloseSave) {
+void RealWindow::TitleBattleFullScreenResizeAndCloseSave() {
     // Without a window manager a full-screen request leaves the window as it
     // was: the whole picture must still be in it, not a cut-out of a bigger one.
     WriteSave(true);
@@ -334,11 +338,26 @@ TEST_F(RealWindow, TitleBattleFullScreenResizeAndCloseSave) {
 
     // Closing the window saves: the save file, taken away meanwhile, is back.
     ASSERT_EQ(unlink(savePath.c_str()), 0);
-    Key("alt+F4");
-    ASSERT_TRUE(WaitFor(10, [&] { return !game->Running(); })) << "the window did not close";
+    // Alt+F4 asks openbox to close it politely; a key lost on the way is sent again.
+    bool closed = false;
+    for (int attempt = 0; attempt < 4 && !closed; ++attempt) {
+        Key("alt+F4");
+        closed = WaitFor(3, [&] { return !game->Running(); });
+    }
+    ASSERT_TRUE(closed) << "the window did not close";
     EXPECT_EQ(game->exitStatus, 0);
     std::string saved = ReadFile(savePath);
     EXPECT_NE(saved.find("\r\n"), std::string::npos) << "savedata.bin was not written";
+}
+
+// Without a GPU (as under Xvfb) the game draws into the window's framebuffer itself.
+TEST_F(RealWindow, OwnDrawingIntoTheFramebuffer) { TitleBattleFullScreenResizeAndCloseSave(); }
+
+// Where a GPU drives the display it goes through SDL's OpenGL renderer; under
+// Xvfb that is a software rasteriser, but the way through is the same.
+TEST_F(RealWindow, ThroughSdlsOpenGlRenderer) {
+    renderDriver = "opengl";
+    TitleBattleFullScreenResizeAndCloseSave();
 }
 
 }  // namespace
