@@ -1,10 +1,11 @@
 // permoka: the game's entry point. Settings live in savedata.bin; the only
-// options are --help and --version.
+// options are --help, --version and --replay FILE.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "frame/main_loop.h"
+#include "frame/replay_watch.h"
 #include "platform/data_paths.h"
 #include "platform/message_box.h"
 
@@ -16,7 +17,7 @@ void PrintHelp() {
     std::printf(
         "ペルモカ！ (permoka %s) - a side-view action shooter for one or two players\n"
         "\n"
-        "usage: permoka [--help | --version]\n"
+        "usage: permoka [--help | --version | --replay FILE]\n"
         "\n"
         "Player 1: arrows or Y/G/H/J move, C or Enter jumps, X or Backspace shoots,\n"
         "          Z adjusts the aim, Q pauses.\n"
@@ -24,6 +25,10 @@ void PrintHelp() {
         "          End pauses.\n"
         "Pads: A jumps, B shoots, right shoulder adjusts the aim, Start pauses.\n"
         "F11 switches between window and full screen; Escape quits.\n"
+        "\n"
+        "Every game started from the title is kept as last.pmr beside savedata.bin\n"
+        "(and as best.pmr when it set a new top score). --replay FILE shows one:\n"
+        "Q or P pauses, F held runs four times as fast, Escape stops.\n"
         "\n"
         "The game reads its data from img/ and bin/ in the working directory when\n"
         "they are there (and then keeps savedata.bin there too), otherwise from the\n"
@@ -35,7 +40,16 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string replayPath;  // --replay FILE: show a recorded game instead
     for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--replay")) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "permoka: --replay needs the file to show\n");
+                return 2;
+            }
+            replayPath = argv[++i];
+            continue;
+        }
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             PrintHelp();
             return 0;
@@ -59,6 +73,7 @@ int main(int argc, char** argv) {
     StartOptions options;
     options.dataDir = location.dataDir;
     options.savePath = location.savePath;
+    if (!replayPath.empty()) return WatchReplay(options, replayPath);
     GameDriver driver;
     return RunGame(options, driver);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 
@@ -89,6 +90,37 @@ TEST(MotionSetLoad, RejectsMalformedFiles) {
     EXPECT_FALSE(LoadMotionSet("/nonexistent/permoka/none.bin"));
 }
 
+// Many motions pointing at one frame array: the frames are decoded once.
+TEST(MotionSetLoad, MotionsSharingAFrameArrayShareItsFrames) {
+    std::vector<FixtureMotion> motions{{0, Frames({1, 2, 3, 4, 5, 6, 7, 8})}};
+    for (int id = 1; id < 200; ++id) motions.push_back({id, Frames({1})});
+    MotionFile file = BuildMotionFile({"A.bmp"}, motions);
+    for (size_t m = 1; m < motions.size(); ++m) {
+        file.SetWord(file.defsArray + 12 * m + 4, 8);
+        file.SetWord(file.defsArray + 12 * m + 8, uint32_t(file.firstFrame));
+    }
+    auto set = ParseMotionSet(file.bytes.data(), file.bytes.size());
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->FrameCount(), 8) << "the shared frames were copied for every motion";
+    ASSERT_EQ(set->MotionCount(), 200);
+    EXPECT_EQ(set->MotionDefAt(199).frameCount, 8);
+    EXPECT_EQ(set->MotionDefAt(199).Frame(7).duration, 8);
+}
+
+// Arrays that overlap one record further on each time would expand to far
+// more frames than the file holds: refused instead of filling the memory.
+TEST(MotionSetLoad, OverlappingFrameArraysCannotOutgrowTheFile) {
+    std::vector<FixtureFrame> many(64, FixtureFrame{});
+    std::vector<FixtureMotion> motions{{0, many}};
+    for (int id = 1; id < 40; ++id) motions.push_back({id, Frames({1})});
+    MotionFile file = BuildMotionFile({"A.bmp"}, motions);
+    for (size_t m = 1; m < motions.size(); ++m) {
+        file.SetWord(file.defsArray + 12 * m + 4, uint32_t(64 - m));
+        file.SetWord(file.defsArray + 12 * m + 8, uint32_t(file.firstFrame + 48 * m));
+    }
+    EXPECT_FALSE(ParseMotionSet(file.bytes.data(), file.bytes.size()));
+}
+
 // The loader and the data generator must agree on the format.
 TEST(MotionSetLoad, EveryGeneratedFileLoads) {
     const std::filesystem::path bin = std::filesystem::path(PERMOKA_DATA_DIR) / "bin";
@@ -124,6 +156,8 @@ TEST(MotionPlayback, AdvancesLoopsAndEnds) {
         {"player motion 7 ends on its last frame", kActorPlayer, 7, {2, 1}, 3, 1, 0, true},
         {"and stays there", kActorPlayer, 7, {2, 1}, 10, 1, 0, true},
         {"player motion 1 loops", kActorPlayer, 1, {2, 1}, 3, 0, 0, false},
+        {"the lowest duration shows one tick", kActorEffect, 0, {INT_MIN, 2}, 1, 1, 0, false},
+        {"a negative duration shows one tick", kActorEffect, 0, {-5, 2}, 1, 1, 0, false},
     };
     for (const Playback& c : cases) {
         std::vector<FixtureFrame> frames;
@@ -138,6 +172,20 @@ TEST(MotionPlayback, AdvancesLoopsAndEnds) {
         EXPECT_EQ(motion.Tick(), c.tick) << c.name;
         EXPECT_EQ(motion.Ended(), c.ended) << c.name;
     }
+}
+
+// Frames made in memory, not read from a file, get the same floor.
+TEST(MotionPlayback, ADurationBelowOneShowsOneTickWithoutOverflow) {
+    MotionFrame frames[2];
+    frames[0].duration = INT_MIN;
+    MotionDef def;
+    def.frameCount = 2;
+    def.frames = frames;
+    Motion motion;
+    motion.Init(kActorEffect, &def, std::vector<int>{-1});
+    motion.Advance();
+    EXPECT_EQ(motion.FrameIndex(), 1);
+    EXPECT_EQ(motion.Tick(), 0);
 }
 
 TEST(MotionPlayback, UninitialisedMotionReportsAndShowsNothing) {

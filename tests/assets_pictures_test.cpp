@@ -242,6 +242,38 @@ TEST_F(AssetsGenerated, StandWalkAndRunHaveEqualLengthsForKeepFrameSwitching) {
     }
 }
 
+// The miss opens with a white flash, and the looping motion must not come round
+// to it again while the player falls: a miss lasts 150 frames.
+TEST_F(AssetsGenerated, TheMissFlashesOnceAtTheHit) {
+    for (const char* stem : {"Boy", "Girl", "Space"}) {
+        SCOPED_TRACE(stem);
+        pic::MotionSetData set;
+        std::string error;
+        ASSERT_TRUE(pic::DecodeMotionSet(files_->at(std::string("bin/") + stem + ".bin"), set, error)) << error;
+        pic::Canvas img;
+        ASSERT_TRUE(Picture(std::string(stem) + ".bmp", img));
+        auto white = [&](const pic::FrameRect& f) {
+            int seen = 0, lit = 0;
+            for (int y = f.y; y < f.y + f.h; ++y)
+                for (int x = f.x; x < f.x + f.w; ++x)
+                    if (img.Get(x, y) != pic::kKey) ++seen, lit += img.Get(x, y) == pic::kWhite;
+            return lit * 4 > seen * 3;
+        };
+        for (auto& m : set.motions) {
+            if (m.id != 8) continue;
+            ASSERT_FALSE(m.frames.empty());
+            EXPECT_TRUE(white(m.frames[0])) << "the hit does not flash";
+            int total = 0, flashesAfterTheHit = 0;
+            for (size_t k = 0; k < m.frames.size(); ++k) {
+                total += m.frames[k].duration;
+                if (total > 20 && white(m.frames[k])) ++flashesAfterTheHit;
+            }
+            EXPECT_GE(total, 150);
+            EXPECT_EQ(flashesAfterTheHit, 0) << "the flash comes back during the fall";
+        }
+    }
+}
+
 TEST_F(AssetsGenerated, TrainPictureHoldsTheRectanglesTheTrainCuts) {
     pic::Canvas train;
     ASSERT_TRUE(Picture("Train.bmp", train));

@@ -81,11 +81,12 @@ TEST(SoundFiles, EffectsLoadAreShortLevelledAndDistinct) {
         EXPECT_GE(seconds, 0.04);
         EXPECT_LE(seconds, 2.0);
         const std::vector<float> f = ToFloat(w.samples);
-        EXPECT_LT(Peak(f), 0.95f) << "clips or touches full scale";
-        // Loudest 50 ms: comparable across effects (a few dB apart at most).
+        EXPECT_LE(Peak(f), kPeakCeiling + 0.001f) << "leaves no room in the mix";
+        // Loudest 50 ms: comparable across effects (a few dB apart at most;
+        // the jingles a little above the rest).
         const float loud = LoudestWindowRms(f, kSoundRate / 20);
         EXPECT_GT(loud, 0.1f) << "too quiet";
-        EXPECT_LT(loud, 0.3f) << "too loud";
+        EXPECT_LT(loud, 0.31f) << "too loud";
         // Starts and ends at rest, so playing it does not click.
         EXPECT_LT(std::abs(w.samples.front()), 200);
         EXPECT_LT(std::abs(w.samples.back()), 200);
@@ -108,15 +109,16 @@ TEST(SoundFiles, TracksLoadAreLevelledAndLoopSeamlessly) {
         EXPECT_EQ(w.rate, kSoundRate);
         const double seconds = static_cast<double>(w.samples.size()) / w.rate;
         const std::vector<float> f = ToFloat(w.samples);
-        EXPECT_LT(Peak(f), 0.95f);
+        // Music is mastered well under the effects, with room for them above it.
+        EXPECT_LE(Peak(f), kMusicCeiling + 0.001f);
         const float rms = LoudestWindowRms(f, static_cast<int>(f.size()));
-        EXPECT_GT(rms, 0.12f);
-        EXPECT_LT(rms, 0.25f);
+        EXPECT_GT(rms, 0.06f);
+        EXPECT_LT(rms, 0.125f);
         // No stretch of a second is silent (a voice lost or a broken section).
         const int second = kSoundRate;
         for (size_t at = 0; at + second <= f.size() && t.looped; at += second) {
             const std::vector<float> part(f.begin() + at, f.begin() + at + second);
-            EXPECT_GT(LoudestWindowRms(part, second), 0.02f) << "silent at " << at / second << " s";
+            EXPECT_GT(LoudestWindowRms(part, second), 0.01f) << "silent at " << at / second << " s";
         }
         if (!t.looped) {
             EXPECT_GE(seconds, 4.0);

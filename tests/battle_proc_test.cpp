@@ -178,4 +178,24 @@ TEST(BattleRun, ReleasingThePauseWithJumpAndShotHeldQuitsWithoutRecording) {
     EXPECT_FALSE(Flag(states.back(), "paused"));
 }
 
+// A battle begun inside a world shows the sky a run from its first area
+// would: the first world's sky objects still drifting in its second area, and
+// none piling up in a closing area, whose script switches them off.
+TEST(BattleRun, StartingInsideAWorldShowsTheSkyARunWouldHaveLeft) {
+    struct Case {
+        int area;
+        long long fewest, most;  // background objects 900 frames in
+    };
+    const Case cases[] = {{1, 10, 80}, {2, 0, 40}, {5, 0, 40}, {14, 0, 40}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::vector<std::string> states =
+            RunBattle(dir, "--invincible", 900, "--start " + std::to_string(c.area) + " --players 1 --chars 0");
+        ASSERT_EQ(states.size(), 900u);
+        long long objects = Number(states.back(), "bgobj");
+        EXPECT_GE(objects, c.fewest) << "area " << c.area;
+        EXPECT_LE(objects, c.most) << "area " << c.area;
+    }
+}
+
 }  // namespace

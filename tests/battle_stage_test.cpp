@@ -96,8 +96,52 @@ TEST(StageScriptsTest, DumpOfEveryAreaMatchesItsSummary) {
     int area = 0;
     while (std::getline(lines, line)) {
         ASSERT_LT(area, kStageAreaCount);
-        EXPECT_EQ(line, kSummary[area]) << "area " << area;
+        // The summary keys come first, unchanged; the breakdown by thirds follows.
+        const std::string summary = kSummary[area];
+        EXPECT_EQ(line.substr(0, summary.size() - 1), summary.substr(0, summary.size() - 1)) << "area " << area;
+        EXPECT_NE(line.find(",\"thirdEnemies\":["), std::string::npos) << line;
+        EXPECT_NE(line.find(",\"thirdHp\":["), std::string::npos) << line;
         ++area;
+    }
+    EXPECT_EQ(area, kStageAreaCount);
+}
+
+// The three numbers of a "key":[a,b,c] array on a dump line.
+std::vector<int> Triple(const std::string& line, const std::string& key) {
+    std::vector<int> v;
+    size_t at = line.find("\"" + key + "\":[");
+    if (at == std::string::npos) return v;
+    std::istringstream in(line.substr(at + key.size() + 4));
+    int n;
+    char sep;
+    while (v.size() < 3 && in >> n) {
+        v.push_back(n);
+        in >> sep;
+    }
+    return v;
+}
+
+// The difficulty curve of the designed areas: each ends on its hardest third,
+// by hit points sent and by enemies on screen at once with nobody firing.
+TEST(StageScriptsTest, EveryDesignedAreaPeaksInItsLastThird) {
+    std::string out;
+    ASSERT_EQ(RunCommand(std::string(PERMOKA_SIM_PATH) + " --dump-stages --data " + PERMOKA_DATA_DIR, &out), 0);
+    std::istringstream lines(out);
+    std::string line;
+    int area = 0;
+    while (std::getline(lines, line)) {
+        SCOPED_TRACE(line);
+        const std::vector<int> enemies = Triple(line, "thirdEnemies"), hp = Triple(line, "thirdHp"),
+                               peak = Triple(line, "peakAlive");
+        ASSERT_EQ(enemies.size(), 3u);
+        ASSERT_EQ(hp.size(), 3u);
+        ASSERT_EQ(peak.size(), 3u);
+        const char* records = "\"enemyRecords\":";
+        EXPECT_EQ(enemies[0] + enemies[1] + enemies[2], std::stoi(line.substr(line.find(records) + 15)));
+        if (area++ == 0) continue;  // "1-A" keeps its first listing
+        EXPECT_GT(hp[2], hp[0]);
+        EXPECT_GT(peak[2], peak[0]);
+        EXPECT_GE(peak[2], peak[1]);
     }
     EXPECT_EQ(area, kStageAreaCount);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct Scenario {
     std::function<void(const Trace&)> check;
     bool platforms = false;
 };
+
+// Test output names the scenario instead of dumping its bytes.
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 class EnemyBehaviourTest : public ::testing::TestWithParam<Scenario> {
 protected:
@@ -382,6 +386,15 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(t.FirstFrameInState(2), 20);
          EXPECT_NEAR(t.pos[22].x - t.pos[21].x, 4.0f, kEps) << "away from the target";
      }},
+    // Walking for ten seconds, on the field bottom and on a platform.
+    {"JumpChu_standing_gains_no_fall_speed", 37, {700, 480}, {100, 300}, 600, 0, {},
+     [](const Trace& t) { EXPECT_LT(t.lastVel.y, 1.0f); }},
+    {"JumpChu_standing_on_a_platform_gains_no_fall_speed", 37, {500, 300}, {100, 300}, 600, 0, {},
+     [](const Trace& t) { EXPECT_LT(t.lastVel.y, 1.0f); }, true},
+    {"RollChuM_standing_gains_no_fall_speed", 38, {700, 480}, {100, 400}, 600, 0, {},
+     [](const Trace& t) { EXPECT_LT(t.lastVel.y, 1.0f); }},
+    {"RollChuM_standing_on_a_platform_gains_no_fall_speed", 38, {500, 300}, {100, 300}, 600, 0, {},
+     [](const Trace& t) { EXPECT_LT(t.lastVel.y, 1.0f); }, true},
     {"ScytheChu_dashes_once_level_with_the_target", 39, {700, 100}, {100, 300}, 150, 0, {},
      [](const Trace& t) {
          int dash = t.FirstFrameInState(2);

@@ -9,7 +9,9 @@
 #include "enemy/burst.h"
 #include "enemy/burst_proc.h"
 #include "enemy/enemy.h"
+#include "enemy/bullet.h"
 #include "enemy/enemy_slots.h"
+#include "enemy/enemy_watch_proc.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
 #include "platform/data_paths.h"
@@ -19,6 +21,7 @@
 #include "player/effect_proc.h"
 #include "player/item.h"
 #include "player/item_proc.h"
+#include "player/player.h"
 #include "video_support.h"
 
 namespace {
@@ -348,6 +351,25 @@ TEST_F(ChainTest, TargetChoiceInATwoPlayerGame) {
     State().playerDown[1] = false;
     State().playerCount = 1;
     EXPECT_EQ(slots.Spawn(1, Vec2(400.0f, 300.0f), -1)->target, 0);
+}
+
+Player* watchedPlayer = nullptr;
+int WatchedPlayer(Player* out[], int) {
+    out[0] = watchedPlayer;
+    return 1;
+}
+
+// The enemy watch runs the battle's bullet pass: a bullet on a player meets it.
+TEST_F(ChainTest, TheEnemyWatchRunsTheBulletHits) {
+    Player player(0, kCharacterBoy);
+    watchedPlayer = &player;
+    EnemyWatchProc watch({}, &WatchedPlayer);
+    SpawnBullet(1, player.Position(), 0.0f);
+    Bullet* bullet = BulletAt(0);
+    ASSERT_TRUE(bullet);
+    watch.Update();
+    EXPECT_TRUE(bullet->IsRemoveRequested()) << "the bullet passed through the player";
+    watchedPlayer = nullptr;
 }
 
 }  // namespace

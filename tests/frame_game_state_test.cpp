@@ -39,6 +39,16 @@ TEST_F(GameStateTest, AFullSpawnQueueDropsRequestsAndPopGivesTheLowestSlot) {
     EXPECT_NE(kind, 99);
 }
 
+TEST_F(GameStateTest, ABattleStartsWithAnEmptySpawnQueueAndTheItemLadderAtTheBottom) {
+    PushSpawnRequest(7, Vec2(100.0f, 100.0f));
+    RaiseBonusLevel(5);
+    BattleReset();
+    int kind = 0;
+    Vec2 at;
+    EXPECT_FALSE(PopSpawnRequest(kind, at)) << "an enemy queued in the last game comes into this one";
+    EXPECT_EQ(State().bonusLevel, 0);
+}
+
 TEST_F(GameStateTest, TopScoresTakeEqualScoresBelowAndDropTheTenth) {
     for (int i = 0; i < 10; ++i) State().topScores[i] = 1000000 - 100000 * i;
     State().playerCount = 2;

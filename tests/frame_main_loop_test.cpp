@@ -18,6 +18,7 @@ namespace {
 
 std::vector<std::string> events;
 int finishAtFrame = -1;
+int finishInto = 3;  // the scene type a finishing scene asks for next
 int scenesMade = 0;
 
 class Scene : public Proc {
@@ -26,7 +27,7 @@ public:
     void Update() override {
         events.push_back(std::to_string(FrameNumber()) + " U" + std::to_string(number));
         if (FrameNumber() == finishAtFrame) {
-            State().mainProcType = 3;
+            State().mainProcType = finishInto;
             Finish();
         }
     }
@@ -62,6 +63,7 @@ protected:
     void SetUp() override {
         events.clear();
         finishAtFrame = -1;
+        finishInto = 3;
         scenesMade = 0;
         SetSceneFactoryOverride(MakeScene);
         Keyboard::SetScripted(driver.keys);
@@ -127,6 +129,25 @@ TEST_F(MainLoopTest, PauseIsIgnoredOutsideABattle) {
     driver.stopAfter = 3;
     ASSERT_EQ(RunGame(options, driver), 0);
     EXPECT_EQ(EventsOf(2), (std::vector<std::string>{"U1", "D1"}));
+}
+
+TEST_F(MainLoopTest, PauseIsIgnoredWhileAFinishedSceneHandsOver) {
+    // The title handing over to a battle, and a battle that has ended: both
+    // leave the battle's type set while the finished scene is still on screen.
+    for (int createdAs : {kProcTitle, kProcBattle}) {
+        SCOPED_TRACE(createdAs);
+        SetUp();
+        State().mainProcType = createdAs;
+        finishInto = kProcBattle;
+        finishAtFrame = 2;
+        driver.presses = {{2, Keyboard::kQ}};
+        driver.stopAfter = 5;
+        ASSERT_EQ(RunGame(options, driver), 0);
+        EXPECT_FALSE(State().paused);
+        EXPECT_TRUE(EventsOf(3).empty()) << "the finished scene was kept on screen under a pause";
+        EXPECT_EQ(EventsOf(4), (std::vector<std::string>{"U2", "D2"}));
+        TearDown();
+    }
 }
 
 TEST_F(MainLoopTest, UnknownSceneTypeEndsTheGameThroughTheNormalShutdown) {

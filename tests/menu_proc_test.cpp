@@ -69,6 +69,21 @@ TEST_F(MenuTest, CursorSkipsDisabledEntriesAndWrapsBothWays) {
     EXPECT_EQ(SeRequestCount(), 0);
 }
 
+TEST_F(MenuTest, OneDownPressStepsATwoPadMenuOnceWhileTheOtherPlayerHoldsADirection) {
+    Entry a("a"), b("b"), c("c"), d("d");
+    MenuItem* list[] = {&a, &b, &c, &d, nullptr};
+    MenuProc* menu = CreateMenu(list, nullptr, false, 1);
+    Frame(menu);
+    std::memset(keys, 0, sizeof keys);
+    keys[Keyboard::kDown] = 1;  // player 1 presses Down
+    keys[Keyboard::kPad4] = 1;  // player 2 holds Left
+    SampleInput(0, 0, keys);
+    SampleInput(1, 0, keys);
+    menu->Update();
+    EXPECT_EQ(menu->CursorIndex(), 1);
+    EXPECT_EQ(a.holds + b.holds, 2);  // each pad's hold still reaches the entry
+}
+
 TEST_F(MenuTest, ASingleEntryThatCannotMoveMakesNoSound) {
     Entry only("only");
     MenuItem* list[] = {&only, nullptr};

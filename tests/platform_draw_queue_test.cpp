@@ -123,6 +123,32 @@ TEST_F(DrawQueueTest, AnOpaqueTextAfterAHalfTransparentImageIsOpaque) {
     EXPECT_EQ(Video::CanvasPixel(110, 110), 0xFFFFFFu);
 }
 
+// Bold text (the HUD digits): fatter strokes and a wider edge than the same
+// text drawn plainly; a reused queue entry is plain again.
+TEST_F(DrawQueueTest, BoldTextHasThickerStrokesAndEdge) {
+    auto count = [](int x0, uint32_t colour) {
+        int n = 0;
+        for (int y = 95; y < 130; ++y)
+            for (int x = x0 - 5; x < x0 + 60; ++x) n += Video::CanvasPixel(x, y) == colour;
+        return n;
+    };
+    SetBackgroundColor(0, 0, 255);
+    ClearScreen();
+    ASSERT_TRUE(QueueText("1234", 100, 100, 255, 0, 0xFFFFFF, 0x000000));
+    ASSERT_TRUE(QueueBoldText("1234", 300, 100, 255, 0, 0xFFFFFF, 0x000000));
+    EXPECT_FALSE(QueuedText(0).bold);
+    EXPECT_TRUE(QueuedText(1).bold);
+    FlushDrawQueue();
+    const int plainGlyphs = count(100, 0xFFFFFF), boldGlyphs = count(300, 0xFFFFFF);
+    const int plainEdge = count(100, 0x000000), boldEdge = count(300, 0x000000);
+    EXPECT_GT(plainGlyphs, 0);
+    EXPECT_GT(boldGlyphs, plainGlyphs * 3 / 2);
+    EXPECT_GT(boldEdge, plainEdge);
+    ClearTextQueue();
+    ASSERT_TRUE(QueueText("1234", 100, 100, 255, 0, 0xFFFFFF, 0x000000));
+    EXPECT_FALSE(QueuedText(0).bold);
+}
+
 TEST_F(DrawQueueTest, ImagesAndRectanglesAreLoadedOnceAndFailuresAreRemembered) {
     int loads = ImageFileLoads();
     int first = LoadImage("red.bmp");

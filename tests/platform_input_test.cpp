@@ -103,6 +103,33 @@ TEST_F(InputTest, KeyConfigurationTakesANewPadPressButNeverAKey) {
     Keyboard::SetScripted(nullptr);
 }
 
+TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsNotTakenForAPadButton) {
+    // The frame's snapshot had X down (a tap caught by the snapshot), so player
+    // 1's raw bits show the Shot pad bit as new; by the time the key
+    // configuration looks, the key is up again.
+    PlayerInput& input = InputOf(0);
+    uint8_t scripted[256] = {};
+    Keyboard::SetScripted(scripted);
+    Keyboard::Read(keys);
+    Sample();
+    scripted[Keyboard::kX] = 1;
+    Keyboard::Read(keys);
+    Sample();
+    ASSERT_EQ(input.RawNewPress(), 16u);
+    scripted[Keyboard::kX] = 0;
+    ClearSeRequests();
+    AssignFromNewPress(kButtonJump, 1);
+    EXPECT_EQ(input.JumpMask(), 64u);
+    EXPECT_EQ(input.ShotMask(), 16u);
+    EXPECT_EQ(SeRequestCount(), 0);
+    // The next frame's snapshot is clear: a real pad press is taken again.
+    Keyboard::Read(keys);
+    Sample(1u << 7);
+    AssignFromNewPress(kButtonJump, 1);
+    EXPECT_EQ(input.JumpMask(), 128u);
+    Keyboard::SetScripted(nullptr);
+}
+
 TEST(PadButtonNumber, CountsFromTheFirstButtonBit) {
     EXPECT_EQ(PadButtonNumber(16), 1);
     EXPECT_EQ(PadButtonNumber(64), 3);

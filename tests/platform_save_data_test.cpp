@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 #include "frame/game_state.h"
 #include "platform/player_input.h"
@@ -106,16 +111,182 @@ TEST(SaveFile, AFailedWriteLeavesTheOldFileAsItWas) {
     TempDir dir;
     std::string path = dir.File("savedata.bin");
     WriteFile(path, DefaultFile());
-    mkdir((path + ".tmp").c_str(), 0755);  // the temporary file cannot be made
+    mkdir((path + ".new").c_str(), 0755);
     SaveData changed;
     changed.bgmVolume = 1;
     std::string error;
-    EXPECT_FALSE(WriteSaveData(path, changed, error));
+    // A directory in the file's place: the rename fails, the temporary goes.
+    EXPECT_FALSE(WriteSaveData(path + ".new", changed, error));
     EXPECT_FALSE(error.empty());
+    // No directory to make the temporary in.
+    EXPECT_FALSE(WriteSaveData(dir.File("none/savedata.bin"), changed, error));
     EXPECT_EQ(ReadFile(path), DefaultFile());
-    rmdir((path + ".tmp").c_str());
     EXPECT_TRUE(WriteSaveData(path, changed, error));
     EXPECT_EQ(ReadFile(path).substr(0, 3), "1\r\n");
+}
+
+// Names in dir, "." and ".." left out.
+std::vector<std::string> Listing(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs f in a child process, as the unprivileged user "nobody" when asked;
+// its exit status (-1 when it could not become nobody).
+template <typename F>
+int InChild(bool asNobody, F f) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
+        _exit(f());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) return -2;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+TEST(SaveFile, AFileThatIsThereButCannotBeReadIsNeverWrittenOver) {
+    TempDir dir;
+    chmod(dir.path.c_str(), 0777);
+    const std::string path = dir.File("savedata.bin");
+    SaveData changed;
+    changed.bgmVolume = 7;
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        bool asNobody;  // permissions mean nothing to root
+    } cases[] = {
+        {"a directory", [](const std::string& p) { mkdir(p.c_str(), 0755); }, false},
+        {"a FIFO (must not hang)", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, false},
+        {"a device", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }, false},
+        {"mode 000", [](const std::string& p) {
+             WriteFile(p, "55\r\n");
+             chmod(p.c_str(), 0);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        std::string remove = "rm -rf '" + path + "'";
+        ASSERT_EQ(std::system(remove.c_str()), 0);
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0) << c.what;
+        // Read, play, save at exit: the file that was there stays exactly as it was.
+        int status = InChild(c.asNobody, [&] {
+            ResetAllInput();
+            const char* message = LoadSaveData(path.c_str());
+            if (!SaveDisabled() || std::string(message).find("could not be read") == std::string::npos) return 1;
+            if (State().bgmVolume != 100) return 2;
+            State().bgmVolume = 40;
+            if (!SaveSaveData(path.c_str())) return 3;
+            SaveData data;
+            std::string error;
+            if (ReadSaveData(path, data, error) != SaveStatus::Unreadable || error.empty()) return 4;
+            return 0;
+        });
+        if (status == -1) {
+            ADD_FAILURE() << c.what << ": could not run as nobody";
+            continue;
+        }
+        EXPECT_EQ(status, 0) << c.what;
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        if (S_ISREG(after.st_mode)) {
+            chmod(path.c_str(), 0644);
+            EXPECT_EQ(ReadFile(path), "55\r\n") << c.what;
+        }
+        EXPECT_EQ(Listing(dir.path), std::vector<std::string>{"savedata.bin"}) << c.what;
+    }
+    // Only a file that is not there at all is made.
+    ASSERT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0);
+    SaveData data;
+    EXPECT_EQ(ReadSaveData(path, data), SaveStatus::Created);
+    EXPECT_EQ(ReadFile(path), DefaultFile());
+}
+
+TEST(SaveFile, TheTemporaryIsUniqueExclusiveAndKeepsTheFilesMode) {
+    TempDir dir;
+    const std::string path = dir.File("savedata.bin");
+    const std::string victim = dir.File("victim");
+    WriteFile(victim, "keep me");
+    WriteFile(path, DefaultFile());
+    chmod(path.c_str(), 0600);
+    // A link planted where a temporary of a fixed name would go is never followed.
+    ASSERT_EQ(symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+    // A temporary left by a game that was killed (its process is gone), and
+    // one of a game that is still running (this one's parent).
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string stale = path + ".tmp." + std::to_string(dead) + ".abcdef";
+    const std::string live = path + ".tmp." + std::to_string(getppid()) + ".abcdef";
+    WriteFile(stale, "half a fi");
+    WriteFile(live, "being written");
+    SaveData changed;
+    changed.seVolume = 3;
+    std::string error;
+    ASSERT_TRUE(WriteSaveData(path, changed, error)) << error;
+    EXPECT_EQ(ReadFile(victim), "keep me");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadFile(path), FormatSaveData(changed));
+    EXPECT_EQ(access(stale.c_str(), F_OK), -1);
+    EXPECT_EQ(ReadFile(live), "being written");
+    EXPECT_EQ(Listing(dir.path).size(), 4u);  // the file, the link, the live temporary, the victim
+}
+
+TEST(SaveFile, GamesSavingAtOnceNeverLoseASave) {
+    TempDir dir;
+    const std::string path = dir.File("savedata.bin");
+    std::vector<pid_t> children;
+    for (int c = 0; c < 3; ++c) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            SaveData data;
+            data.bgmVolume = c;
+            std::string error;
+            for (int i = 0; i < 100; ++i)
+                if (!WriteSaveData(path, data, error)) _exit(1);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SaveData data;
+    EXPECT_EQ(ReadSaveData(path, data), SaveStatus::Loaded);
+    EXPECT_EQ(Listing(dir.path), std::vector<std::string>{"savedata.bin"});
+}
+
+TEST(SaveFile, TheFurthestPointReachedStaysWithinWhatTheFileHolds) {
+    State() = GameState{};
+    RaiseFurthest(3, 4);
+    EXPECT_EQ(State().furthestReached, 50u);
+    RaiseFurthest(199, 14);  // a very long run
+    EXPECT_EQ(State().furthestReached, kFurthestReachedMax);
+    RaiseFurthest(1000000, 0);
+    EXPECT_EQ(State().furthestReached, kFurthestReachedMax);
+    RaiseFurthest(0, 0);
+    EXPECT_EQ(State().furthestReached, kFurthestReachedMax);
+    TempDir dir;
+    std::string path = dir.File("savedata.bin");
+    ASSERT_TRUE(SaveSaveData(path.c_str()));
+    SaveData data;
+    EXPECT_EQ(ReadSaveData(path, data), SaveStatus::Loaded);  // not "repaired" at the next start
+    EXPECT_EQ(data.furthestReached, kFurthestReachedMax);
+    State() = GameState{};
 }
 
 }  // namespace

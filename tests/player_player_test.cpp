@@ -259,3 +259,18 @@ TEST_F(PlayerTest, ThePlayerPublishesItsPositionEveryFrame) {
 }
 
 }  // namespace
+
+TEST_F(PlayerTest, ShotsFiredAfterTheAgeStopsStillCarryTheirOwnSerials) {
+    Player p(0, kCharacterBoy);
+    Step(p, kNone, 65600);
+    ASSERT_EQ(p.Age(), 65535);
+    int serials[2];
+    for (int& serial : serials) {
+        Step(p, kButtonShot);
+        ASSERT_EQ(p.ShotCount(), 1);
+        serial = p.ShotAt(0)->HitSerial();
+        Step(p, kNone, 60);
+        ASSERT_EQ(p.ShotCount(), 0);
+    }
+    EXPECT_NE(serials[0], serials[1]) << "two shots of one player count as one attack";
+}

@@ -94,4 +94,20 @@ TEST(ViewerEndToEnd, TheBoyWalksJumpsOntoAPlatformAndFires) {
     EXPECT_EQ(frames[401].players.size(), 2u);
 }
 
+TEST(DebugMenuEndToEnd, TestPlayFromAFreshSavePlaysOneBoy) {
+    TempDir dir;
+    WriteFile(dir.File("input.txt"), "# the debug menu: down once to the test play, decide\n5 down\n7\n9 c\n11\n");
+    ASSERT_EQ(RunCommand(kSim + " --data " + kData + " --save " + dir.File("s.bin") + " --debug --frames 300 --input " +
+                         dir.File("input.txt") + " --state " + dir.File("state.jsonl")),
+              0);
+    std::string text = ReadFile(dir.File("state.jsonl"));
+    std::map<int, Frame> frames = ReadStates(text);
+    ASSERT_EQ(frames[299].scene, "battle") << "the test play did not start";
+    ASSERT_EQ(frames[299].players.size(), 1u);
+    EXPECT_FALSE(frames[299].players[0].out);
+    std::string last = text.substr(text.rfind("{\"frame\":299"));
+    EXPECT_NE(last.find("\"playerCount\":1"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"battleState\":1"), std::string::npos) << "a battle without players is over at once";
+}
+
 }  // namespace

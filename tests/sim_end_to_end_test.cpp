@@ -65,10 +65,47 @@ TEST(SimEndToEnd, BadArgumentsAndInputsExitWithStatus2) {
         base + " --input " + dir.File("badkey.txt"),
         base + " --input " + dir.File("backwards.txt"),
         base + " --shot nonsense",
+        base + " --input " + dir.path,
         kSim + " --frames 5",
     };
     for (const std::string& command : cases) EXPECT_EQ(RunCommand(command), 2) << command;
     EXPECT_EQ(RunCommand(kSim + " --data " + dir.File("nowhere") + " --save " + dir.File("s.bin")), 1);
+}
+
+// The frame costs are kept as running figures: a run asked for a hundred
+// million frames starts in a small address space and quits when told.
+TEST(SimEndToEnd, ALongRunNeedsNoMemoryForItsFrameCount) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitiser's shadow memory needs a large address space";
+#endif
+    TempDir dir;
+    WriteFile(dir.File("input.txt"), "5 escape\n");
+    std::string out;
+    int status = RunCommand("sh -c 'ulimit -v 1500000; " + kSim + " --data " + kData + " --save " + dir.File("s.bin") +
+                                " --frames 100000000 --input " + dir.File("input.txt") + "'",
+                            &out);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("frames=6 "), std::string::npos) << out;
+}
+
+// What the soak runs on: random players who take the title into a two-player
+// game, pictures made only now and then, and the soak's own summary line.
+TEST(SimEndToEnd, RandomPlayersStartATwoPlayerGameAndSkippedPicturesChangeNothing) {
+    TempDir dir;
+    std::string common = kSim + " --data " + kData + " --frames 3000 --random-input 4 --players 2 --soak --state-every 10";
+    std::string every, sparse;
+    ASSERT_EQ(RunCommand(common + " --save " + dir.File("a.bin") + " --state " + dir.File("a.jsonl"), &every), 0);
+    ASSERT_EQ(RunCommand(common + " --draw-every 9 --save " + dir.File("b.bin") + " --state " + dir.File("b.jsonl"), &sparse),
+              0);
+    std::string states = ReadFile(dir.File("a.jsonl"));
+    EXPECT_EQ(states, ReadFile(dir.File("b.jsonl"))) << "skipping pictures changed the game";
+    size_t battle = states.find("\"scene\":\"battle\"");
+    ASSERT_NE(battle, std::string::npos) << "the random players never left the title";
+    std::string line = states.substr(states.rfind('\n', battle) + 1);
+    line = line.substr(0, line.find('\n'));
+    EXPECT_NE(line.find("\"playerCount\":2"), std::string::npos) << line;
+    EXPECT_NE(every.find("soak games=1 "), std::string::npos) << every;
+    EXPECT_NE(every.find("rss_end_kb="), std::string::npos) << every;
 }
 
 TEST(SimEndToEnd, WithoutTheFontTheGameSaysWhichPackageToInstall) {

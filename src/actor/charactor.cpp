@@ -10,7 +10,10 @@ const std::vector<int> kNoImages;
 
 std::shared_ptr<const MotionBank> LoadBank(const std::string& path) {
     std::unique_ptr<MotionSet> set = LoadMotionSet(path);
-    if (!set) return nullptr;
+    if (!set) {
+        ReportUnusableFile(path);
+        return nullptr;
+    }
     auto bank = std::make_shared<MotionBank>();
     bank->imageHandles.reserve(size_t(set->ImageCount()));
     for (int i = 0; i < set->ImageCount(); ++i) bank->imageHandles.push_back(LoadImage(set->ImageName(i)));

@@ -46,7 +46,9 @@ void Motion::Advance() {
         return;
     }
     const MotionFrame& frame = def->Frame(frameIndex);
-    if (tick < frame.duration - 1) {
+    // A frame shows for at least one tick, whatever its duration says.
+    const int lastTick = frame.duration > 1 ? frame.duration - 1 : 0;
+    if (tick < lastTick) {
         ++tick;
     } else if (frameIndex < def->frameCount - 1) {
         ++frameIndex;

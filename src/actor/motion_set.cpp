@@ -1,6 +1,7 @@
 #include "actor/motion_set.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 namespace {
 
@@ -97,6 +98,16 @@ std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size) {
             return nullptr;
     }
 
+    // Motions may share one frame array: those starting at the same record
+    // share the decoded frames too. Overlapping arrays that start elsewhere
+    // are decoded again, but never into more frames than the block could
+    // hold side by side, so a small file cannot demand gigabytes.
+    struct Decoded {
+        int firstFrame;
+        int count;
+    };
+    std::unordered_map<size_t, Decoded> decoded;
+    const size_t frameLimit = blockSize / kFrameSize;
     set->defs.resize(size_t(motionCount));
     for (int32_t m = 0; m < motionCount; ++m) {
         size_t defAt = defsAt + kDefSize * size_t(m);
@@ -106,11 +117,19 @@ std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size) {
         if (!reader.Int(defAt, def.id) || !reader.Int(defAt + 4, frameCount) || frameCount < 1) return nullptr;
         if (!reader.Ref(defAt + 8, size_t(frameCount), kFrameSize, framesAt)) return nullptr;
         def.frameCount = frameCount;
+        auto seen = decoded.find(framesAt);
+        if (seen != decoded.end() && seen->second.count >= frameCount) {
+            def.firstFrame = seen->second.firstFrame;
+            continue;
+        }
+        if (set->frames.size() + size_t(frameCount) > frameLimit) return nullptr;
         def.firstFrame = set->FrameCount();
+        decoded[framesAt] = Decoded{def.firstFrame, frameCount};
         for (int32_t f = 0; f < frameCount; ++f) {
             size_t at = framesAt + kFrameSize * size_t(f);
             MotionFrame frame;
             reader.Int(at + 8, frame.duration);
+            if (frame.duration < 1) frame.duration = 1;  // below 1 shows for one tick
             reader.Int(at + 24, frame.image);
             reader.Int(at + 32, frame.srcX);
             reader.Int(at + 36, frame.srcY);

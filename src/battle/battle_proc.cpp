@@ -2,9 +2,11 @@
 
 #include "actor/hit_test.h"
 #include "actor/terrain_map.h"
+#include "battle/controls_hint_proc.h"
 #include "battle/finale_proc.h"
 #include "battle/life.h"
 #include "battle/rest.h"
+#include "battle/stage_scripts.h"
 #include "battle/result_proc.h"
 #include "enemy/bullet.h"
 #include "enemy/bullet_proc.h"
@@ -16,6 +18,7 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "platform/text_queue.h"
+#include "player/bgobj_def.h"
 #include "player/bgobj_proc.h"
 #include "player/effect_proc.h"
 #include "player/item.h"
@@ -40,6 +43,20 @@ BattleProc* running = nullptr;
 bool OpensWorld(int area) { return area % 3 == 0; }
 bool ClosesWorld(int area) { return area % 3 == 2; }
 
+// A battle that begins inside a world (the debug test play, permoka-sim's
+// --start) finds the background spawners as a run from the world's first area
+// would have left them: each script switches them on and off in turn, so
+// replay the earlier areas' switches instead of leaving them all off.
+void SetUpLateStart(int area) {
+    for (int earlier = area - area % 3; earlier < area; ++earlier) {
+        for (const StageRecord* r = StageScript(earlier); !IsEndRecord(*r); ++r) {
+            if (r->type != kRecordBGObj || r->kind < 0 || r->kind >= kBGObjKinds) continue;
+            if (kBGObjDefs[r->kind].mode == kBGObjSpawned) SpawnBGObj(r->kind, Vec2{r->x, r->y}, false);
+        }
+    }
+    State().effectsFollowScroll = area % 3 == 1;  // as the second area of a world begins
+}
+
 }  // namespace
 
 BattleProc* CreateBattle(int startArea) {
@@ -49,7 +66,7 @@ BattleProc* CreateBattle(int startArea) {
 
 const BattleProc* RunningBattle() { return running; }
 
-BattleProc::BattleProc(int startArea) : Proc(nullptr, false), sequence(startArea, enemies, kEnemySlots) {
+BattleProc::BattleProc(int startArea) : Proc(nullptr, false), sequence(startArea, enemies.Data(), kEnemySlots) {
     running = this;
     Setup();
 }
@@ -58,12 +75,7 @@ BattleProc::~BattleProc() {
     State().pauseLock = false;
     ReleasePlayers();
     // What is still on the field vanishes with the battle: no score, kill or item.
-    for (Enemy*& enemy : enemies) {
-        if (!enemy) continue;
-        enemy->Discard();
-        delete enemy;
-        enemy = nullptr;
-    }
+    enemies.DiscardAll();
     if (running == this) running = nullptr;
 }
 
@@ -81,6 +93,7 @@ void BattleProc::Setup() {
     BattleReset();
     LoadStageTallies(sequence);
     int area = sequence.Area();
+    if (!OpensWorld(area)) SetUpLateStart(area);
     LoadMap(area / 3);
     for (int i = 0; i < s.playerCount && i < 4; ++i) {
         players[i] = new Player(i, s.selectedCharacter[i]);
@@ -99,39 +112,15 @@ void BattleProc::Setup() {
     state = kPlaying;
     result = nullptr;
     finale = nullptr;
-}
-
-int BattleProc::LiveEnemyCount() const {
-    int n = 0;
-    for (const Enemy* enemy : enemies)
-        if (enemy) ++n;
-    return n;
+    ShowControlsHintIfFirstLoop();  // the keys across the top for the first seconds
 }
 
 void BattleProc::RunHitTests() {
     GameState& s = State();
     const int count = s.playerCount;
     HitInfo scratch{};
-    // Bursts strike only in their update, never in a hit: gather this frame's
-    // striking ones once instead of walking the pool for every pair.
-    Burst* striking[128];
-    int strikingCount = 0;
-    for (Burst* burst = BurstAt(0); burst && strikingCount < 128; burst = burst->next)
-        if (burst->IsStriking()) striking[strikingCount++] = burst;
-
     // Enemies against the players and their shots, flung bodies and bursts.
-    for (Enemy* enemy : enemies) {
-        if (!enemy || !enemy->IsTouchable()) continue;
-        for (int p = 0; p < count; ++p) {
-            Player* player = players[p];
-            if (!player) continue;
-            HitTest(player, enemy, scratch);
-            for (int i = 0; i < player->ShotCount(); ++i) HitTest(player->ShotAt(i), enemy, scratch);
-        }
-        for (Enemy* dying : enemies)
-            if (dying && dying->IsDying()) HitTest(enemy, dying, scratch);
-        for (int b = 0; b < strikingCount; ++b) HitTest(enemy, striking[b], scratch);
-    }
+    enemies.RunHitTests(players, count, scratch);
 
     // Items sparkle every 20 frames and meet the players and their shots.
     for (Item* item = ItemAt(0); item; item = item->next) {
@@ -150,6 +139,10 @@ void BattleProc::RunHitTests() {
     }
 
     // Players against each other, bursts and, in later loops, shots.
+    Burst* striking[128];
+    int strikingCount = 0;
+    for (Burst* burst = BurstAt(0); burst && strikingCount < 128; burst = burst->next)
+        if (burst->IsStriking()) striking[strikingCount++] = burst;
     for (int p = 0; p < count; ++p) {
         Player* player = players[p];
         if (!player) continue;
@@ -167,30 +160,7 @@ void BattleProc::RunHitTests() {
     }
 
     // Bullets against the players, their shots, flung bodies and bursts.
-    for (Bullet* bullet = BulletAt(0); bullet; bullet = bullet->next) {
-        if (bullet->IsRemoveRequested()) continue;
-        for (int p = 0; p < count; ++p) {
-            Player* player = players[p];
-            if (!player) continue;
-            HitTest(player, bullet, scratch);
-            for (int i = 0; i < player->ShotCount(); ++i) HitTest(player->ShotAt(i), bullet, scratch);
-        }
-        for (Enemy* dying : enemies)
-            if (dying && dying->IsDying()) HitTest(bullet, dying, scratch);
-        for (int b = 0; b < strikingCount; ++b) HitTest(bullet, striking[b], scratch);
-    }
-}
-
-void BattleProc::StepEnemies() {
-    for (Enemy*& enemy : enemies) {
-        if (!enemy) continue;
-        if (enemy->IsRemoveRequested()) {
-            delete enemy;  // pays the rewards
-            enemy = nullptr;
-        } else {
-            enemy->Update();
-        }
-    }
+    enemies.RunBulletHits(players, count, scratch);
 }
 
 void BattleProc::Update() {
@@ -207,7 +177,7 @@ void BattleProc::Update() {
             SpawnEffect(39, at, 0.0f, Vec2{at.x, -100.0f});
         }
     }
-    StepEnemies();
+    enemies.Step();
     RestOf().Step();
     planet.Step();
     train.Step();
@@ -237,8 +207,7 @@ void BattleProc::Draw() {
     for (int p = 0; p < s.playerCount; ++p)
         if (players[p]) players[p]->Draw();
     if (s.terrainMap) s.terrainMap->DrawMap();
-    for (Enemy* enemy : enemies)
-        if (enemy) enemy->Draw();
+    enemies.Draw();
     for (int p = 0; p < s.playerCount; ++p) {
         s.scores[p].Draw();
         LifeOf(p).Draw();
@@ -339,8 +308,7 @@ void BattleProc::CheckStageClear() {
     GameState& s = State();
     result = CreateResult(this);
     for (SpawnRequest& request : s.spawnRequests) request.active = false;
-    for (Enemy* enemy : enemies)
-        if (enemy) enemy->Leave();
+    enemies.LeaveAll();
     RaiseFurthest(s.loop, sequence.Area());
     SetState(kStageClear);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "battle/stage_seq.h"
+#include "enemy/enemy_slots.h"
 #include "frame/proc.h"
 #include "player/planet.h"
 #include "player/train.h"
@@ -14,7 +15,7 @@ class FinaleProc;
 // It runs every hit test of the game in one fixed order.
 class BattleProc : public Proc {
 public:
-    static constexpr int kEnemySlots = 128;
+    static constexpr int kEnemySlots = EnemySlots::kSlotCount;
     static constexpr int kPlaying = 1;
     static constexpr int kStageClear = 2;
     static constexpr int kGameOver = 3;
@@ -36,8 +37,8 @@ public:
     int StateFrames() const { return stateFrames; }
     const StageSeq& Sequence() const { return sequence; }
     Player* PlayerAt(int i) const { return i >= 0 && i < 4 ? players[i] : nullptr; }
-    Enemy* EnemyAt(int i) const { return i >= 0 && i < kEnemySlots ? enemies[i] : nullptr; }
-    int LiveEnemyCount() const;
+    Enemy* EnemyAt(int i) const { return enemies.At(i); }
+    int LiveEnemyCount() const { return enemies.LiveCount(); }
     bool ResultOpen() const { return result != nullptr; }
     bool FinaleOpen() const { return finale != nullptr; }
 
@@ -47,14 +48,13 @@ private:
         stateFrames = 0;
     }
     void RunHitTests();
-    void StepEnemies();
     void NextArea();
 
     int state = kPlaying;
     int stateFrames = 0;
     Player* players[4] = {};
+    EnemySlots enemies;  // before the sequence, which spawns into them
     StageSeq sequence;
-    Enemy* enemies[kEnemySlots] = {};
     Planet planet;
     Train train;
     ResultProc* result = nullptr;

@@ -27,13 +27,13 @@ void ScoreDisplay::Draw() {
     if (!rightAligned) {
         for (int k = groupCount; k >= 1; --k) {
             format(k);
-            QueueText(text, x, y, 255, 0, ColorOf(9 + k), ColorOf(1));
+            QueueBoldText(text, x, y, 255, 0, ColorOf(9 + k), ColorOf(1));
             x += TextWidth(text);
         }
     } else {
         for (int k = 1; k <= groupCount; ++k) {
             format(k);
-            QueueText(text, x, y, 255, 1, ColorOf(9 + k), ColorOf(1));
+            QueueBoldText(text, x, y, 255, 1, ColorOf(9 + k), ColorOf(1));
             x -= TextWidth(text);
         }
     }

@@ -773,11 +773,12 @@ void BehaveJumpChu(Enemy& e) {
     if (e.state == 0) {
         DropIn(e);
     } else if (e.state == 1) {
-        KeepOnGround(e, next);
+        // Standing ends the fall: otherwise gravity piles up in vel.y.
+        if (KeepOnGround(e, next) && e.vel.y > 0.0f) e.vel.y = 0.0f;
         if (e.hp == 1) {
             // A ballistic leap that arrives at the target's spot after 50 frames.
             Vec2 r = TargetOf(e) - e.Position();
-            if (r.x < 0.0f) e.SetFlip(true);
+            e.SetFlip(r.x < 0.0f);  // face the leap, either way
             e.vel = Vec2(r.x / 50.0f, (r.y - 0.5f * def.accel * 50.0f * 50.0f) / 50.0f);
             Enter(e, 2, kAction);
             if (State().loop > 0) SpawnBullet(kBulletKind, e.Position(), RadiansOf(r));
@@ -805,20 +806,28 @@ void BehaveRollChuM(Enemy& e) {
     if (e.state == 1 || e.state == 2) {
         Vec2 push;
         bool out = PushIntoField(next, e.Size(), push);
+        // Standing ends the fall: otherwise gravity piles up in vel.y.
+        auto stand = [&] {
+            if (e.vel.y > 0.0f) e.vel.y = 0.0f;
+        };
         if (out && push.y < 0.0f) {
-            if (e.state == 1)
+            if (e.state == 1) {
                 next.y += push.y;
-            else
+                stand();
+            } else {
                 bounce();
+            }
         }
         // The field sides turn it back only for a while after the jump.
         if (out && e.state == 2 && e.timer <= 120 && push.x != 0.0f) e.vel.x = -e.vel.x;
         float y;
         if (Lands(e, next, y)) {
-            if (e.state == 1)
+            if (e.state == 1) {
                 next.y = y;
-            else
+                stand();
+            } else {
                 bounce();
+            }
         }
     }
     e.MoveTo(next);

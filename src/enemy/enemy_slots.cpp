@@ -1,6 +1,8 @@
 #include "enemy/enemy_slots.h"
 
 #include "actor/hit_test.h"
+#include "enemy/bullet.h"
+#include "enemy/bullet_proc.h"
 #include "enemy/burst.h"
 #include "enemy/burst_proc.h"
 #include "player/player.h"
@@ -84,13 +86,40 @@ void EnemySlots::HitDyingEnemies(Charactor* other, HitInfo& scratch) {
         if (enemy && enemy->IsDying() && InReach(at, radius, *enemy)) HitTest(other, enemy, scratch);
 }
 
+namespace {
+
+constexpr int kMaxStriking = 128;
+
+// Striking never changes during the tests (a burst ignores what it touches),
+// so gather them once a pass rather than walking the pool per enemy.
+int GatherStriking(Burst* striking[kMaxStriking]) {
+    int count = 0;
+    for (Burst* burst = BurstAt(0); burst && count < kMaxStriking; burst = burst->next)
+        if (burst->IsStriking()) striking[count++] = burst;
+    return count;
+}
+
+}  // namespace
+
+void EnemySlots::RunBulletHits(Player* const* players, int playerCount, HitInfo& scratch) {
+    Burst* striking[kMaxStriking];
+    const int strikingCount = GatherStriking(striking);
+    for (Bullet* bullet = BulletAt(0); bullet; bullet = bullet->next) {
+        if (bullet->IsRemoveRequested()) continue;
+        for (int p = 0; p < playerCount; ++p) {
+            Player* player = players[p];
+            if (!player) continue;
+            HitTest(player, bullet, scratch);
+            for (int s = 0, shots = player->ShotCount(); s < shots; ++s) HitTest(player->ShotAt(s), bullet, scratch);
+        }
+        HitDyingEnemies(bullet, scratch);
+        for (int b = 0; b < strikingCount; ++b) HitTest(bullet, striking[b], scratch);
+    }
+}
+
 void EnemySlots::RunHitTests(Player* const* players, int playerCount, HitInfo& scratch) {
-    // Striking never changes during the tests (a burst ignores what it
-    // touches), so gather them once rather than walking the pool per enemy.
-    Burst* striking[128];
-    int strikingCount = 0;
-    for (Burst* burst = BurstAt(0); burst && strikingCount < 128; burst = burst->next)
-        if (burst->IsStriking()) striking[strikingCount++] = burst;
+    Burst* striking[kMaxStriking];
+    const int strikingCount = GatherStriking(striking);
     // Hits change velocities, never positions, and only the enemy under test
     // can start dying in its turn: one look at the slots serves the whole pass.
     Vec2 at[kSlotCount];
@@ -116,7 +145,7 @@ void EnemySlots::RunHitTests(Player* const* players, int playerCount, HitInfo& s
             if (!flung[j] || j == i) continue;
             Vec2 d = at[j] - at[i];
             int reach = radius[i] + radius[j];
-            if (d.x * d.x + d.y * d.y <= float(reach * reach)) HitTest(slots[j], enemy, scratch);
+            if (d.x * d.x + d.y * d.y <= float(reach * reach)) HitTest(enemy, slots[j], scratch);
         }
         for (int b = 0; b < strikingCount; ++b) HitTest(enemy, striking[b], scratch);
         flung[i] = enemy->IsDying();

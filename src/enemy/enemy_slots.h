@@ -8,7 +8,9 @@
 
 class Player;
 
-// The battle's 128 enemy slots and one prototype per kind that was spawned.
+// The 128 enemy slots of the battle (and of the enemy watch and benchmark, so
+// all three run the same pass and hit tests), and one prototype per kind that
+// Spawn made; the battle spawns through its stage script's prototypes instead.
 // Deleting an enemy flagged for removal pays its rewards; the slots' own
 // destruction (the battle ending) discards what is left without any.
 class EnemySlots {
@@ -37,11 +39,17 @@ public:
 
     int LiveCount() const;
     Enemy* At(int i) const { return i >= 0 && i < kSlotCount ? slots[i] : nullptr; }
+    // The slots themselves, for the stage script that spawns into them.
+    Enemy** Data() { return slots; }
 
     // The enemy pairs of the battle's hit tests, in its order: for each
     // touchable enemy, each player and then that player's shots, then every
     // dying enemy, then every striking burst. Null players are skipped.
     void RunHitTests(Player* const* players, int playerCount, HitInfo& scratch);
+    // The bullets' pass, after the enemies', items' and players' ones: each
+    // live bullet against each player and that player's shots, every dying
+    // enemy and every striking burst.
+    void RunBulletHits(Player* const* players, int playerCount, HitInfo& scratch);
     // (other, enemy) for every dying enemy: a bullet meets flung bodies this way.
     void HitDyingEnemies(Charactor* other, HitInfo& scratch);
 

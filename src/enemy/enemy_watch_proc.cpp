@@ -38,6 +38,7 @@ void EnemyWatchProc::Update() {
     }
     HitInfo scratch;
     slots.RunHitTests(players, playerCount, scratch);
+    slots.RunBulletHits(players, playerCount, scratch);
     slots.Step();
     int kind;
     Vec2 at;

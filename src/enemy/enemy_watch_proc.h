@@ -5,9 +5,10 @@
 #include "frame/proc.h"
 
 // A way to watch enemy kinds without a stage script: every second one enemy
-// of each chosen kind comes in from the right edge. It meets the players that
-// its source hands it (the viewer's, in permoka-sim) and their shots, and
-// spawns the children that enemies ask for.
+// of each chosen kind comes in from the right edge. It runs the battle's
+// enemy pass and hit tests, bullets' included, against the players that its
+// source hands it (the viewer's, in permoka-sim) and their shots, and spawns
+// the children that enemies ask for.
 class EnemyWatchProc : public Proc {
 public:
     // Fills out[] with up to max players to meet this frame; returns how many.

@@ -64,6 +64,9 @@ void BattleReset() {
     SetBackgroundNow(0, 0, 0);
     state.verticalScaleChase.SetFromTo(0.0f, 0.0f);
     state.verticalScale = 0.0f;
+    // Nothing queued or earned in the last game carries into this one.
+    for (SpawnRequest& request : state.spawnRequests) request.active = false;
+    state.bonusLevel = 0;
 }
 
 void UpdateGameState() {
@@ -150,8 +153,11 @@ void RecordTopScores() {
 }
 
 void RaiseFurthest(int loop, int area) {
-    uint32_t reached = static_cast<uint32_t>(loop * kAreaCount + area + 1);
-    if (reached > state.furthestReached) state.furthestReached = reached;
+    if (loop < 0 || area < 0) return;
+    // The save file holds no more than this; a longer run stays at the cap.
+    int64_t reached = int64_t(loop) * kAreaCount + area + 1;
+    if (reached > int64_t(kFurthestReachedMax)) reached = kFurthestReachedMax;
+    if (uint32_t(reached) > state.furthestReached) state.furthestReached = uint32_t(reached);
 }
 
 void TogglePause() {
@@ -168,9 +174,18 @@ void DrawPauseOverlay() {
 
 void ApplyGameVolumes() { ApplyVolumes(state.bgmVolume, state.seVolume); }
 
+namespace {
+// Set when the file is there but could not be read: it is never written over.
+bool saveDisabled = false;
+std::string loadMessage;
+std::string lastSaveError;
+}  // namespace
+
 const char* LoadSaveData(const char* path) {
     SaveData data;
-    SaveStatus status = ReadSaveData(path, data);
+    std::string error;
+    SaveStatus status = ReadSaveData(path, data, error);
+    saveDisabled = status == SaveStatus::Unreadable;
     state.bgmVolume = data.bgmVolume;
     state.seVolume = data.seVolume;
     for (int p = 0; p < 2; ++p) {
@@ -184,13 +199,21 @@ const char* LoadSaveData(const char* path) {
     for (int i = 0; i < kTopScoreCount; ++i) state.topScores[i] = data.topScores[i];
     for (int i = 0; i < kAreaBestCount; ++i) state.areaBest[i] = data.areaBest[i];
     state.fullScreen = data.fullScreen;
+    loadMessage.clear();
     if (status == SaveStatus::Repaired)
-        return "savedata.bin was damaged; what could not be read was reset to its default and will be written "
-               "back whole at exit";
-    return "";
+        loadMessage = "savedata.bin was damaged; what could not be read was reset to its default and will be "
+                      "written back whole at exit";
+    else if (status == SaveStatus::Unreadable)
+        loadMessage = "the settings and records could not be read (" + error +
+                      "); playing with the default settings, and nothing will be saved";
+    return loadMessage.c_str();
 }
 
+bool SaveDisabled() { return saveDisabled; }
+const std::string& LastSaveError() { return lastSaveError; }
+
 bool SaveSaveData(const char* path) {
+    if (saveDisabled) return true;  // the file that is there stays as it is
     SaveData data;
     data.bgmVolume = state.bgmVolume;
     data.seVolume = state.seVolume;
@@ -207,7 +230,8 @@ bool SaveSaveData(const char* path) {
     data.fullScreen = state.fullScreen;
     std::string error;
     if (!WriteSaveData(path, data, error)) {
-        std::fprintf(stderr, "permoka: the settings and records could not be saved: %s\n", error.c_str());
+        lastSaveError = "the settings and records could not be saved: " + error;
+        std::fprintf(stderr, "permoka: %s\n", lastSaveError.c_str());
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "actor/ut/chase_obj.h"
 #include "actor/ut/chase_value.h"
@@ -112,10 +113,15 @@ void TogglePause();
 void DrawPauseOverlay();
 
 // Settings and records to and from savedata.bin (the path the game chose).
-// The load creates the file with defaults when it is missing; it returns a
-// message for the player when the file had to be repaired, else empty.
+// The load creates the file with defaults only when it does not exist; it
+// returns a message for the player when the file had to be repaired or could
+// not be read at all, else empty. A file that could not be read is never
+// written: SaveSaveData then leaves it alone and succeeds.
 const char* LoadSaveData(const char* path);
 bool SaveSaveData(const char* path);
+bool SaveDisabled();
+// Why the last SaveSaveData failed, for the player.
+const std::string& LastSaveError();
 
 // Pushes the stored volumes to the sound system.
 void ApplyGameVolumes();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 class Proc;
@@ -25,12 +26,27 @@ public:
     virtual void AfterFrame(int, const FrameCost&, bool) {}
     // True to end the game after this frame, saving as at any exit.
     virtual bool StopAfter(int) { return false; }
+    // False to skip putting this frame's picture on the canvas (the scenes
+    // still queue it): long headless runs that only watch the state.
+    virtual bool DrawsFrame(int) { return true; }
+
+    // Replays. True when the driver fed both players' input for the end of
+    // `frame` itself, instead of the keyboard and pads (keys: this frame's snapshot).
+    virtual bool FeedInput(int, const uint8_t*) { return false; }
+    // True to show the picture again without running a frame (a paused replay);
+    // such a held frame only draws, and hands its keyboard snapshot to HeldKeys.
+    virtual bool Holding() { return false; }
+    virtual void HeldKeys(const uint8_t*) {}
+    // False to run this frame without showing it (fast-forward).
+    virtual bool ShowFrame(int) { return true; }
 };
 
 struct StartOptions {
     bool headless = false;  // no window, no audio device, no pacing
     std::string dataDir;
     std::string savePath;
+    bool saveOnExit = true;     // a watched replay leaves the save file alone
+    bool recordReplays = true;  // games from the title leave last.pmr beside the save file
 };
 
 // Starts the game, runs frames until it quits, saves and shuts down.

@@ -2,6 +2,7 @@
 
 #include "frame/game_state.h"
 #include "menu/menu_proc.h"
+#include "player/character_def.h"
 
 namespace {
 
@@ -18,7 +19,14 @@ class MenuItemTest2 : public MenuItem {
 public:
     const char* Label() override { return "テストプレイ"; }
     int OnDecide(MenuProc*, Proc*) override {
-        State().mainProcType = kProcBattle;
+        GameState& s = State();
+        // Straight from a fresh start nobody has chosen players yet: a battle
+        // without any would be over at once, so play alone as the Boy.
+        if (s.playerCount < 1) {
+            s.playerCount = 1;
+            s.selectedCharacter[0] = CharacterDefOf(kCharacterBoy);
+        }
+        s.mainProcType = kProcBattle;
         return 1;
     }
 };

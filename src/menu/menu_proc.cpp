@@ -25,6 +25,7 @@ void MenuProc::SkipDisabled(int direction) {
 }
 
 void MenuProc::Update() {
+    cursorMoved = false;
     if (frames > 0 && itemCount > 0) {
         for (int pad = 0; pad <= lastPad; ++pad) {
             const PlayerInput& input = InputOf(pad);
@@ -51,10 +52,12 @@ int MenuProc::Button() { return Current()->OnButton(this, owner); }
 int MenuProc::RawButton() { return Current()->OnRawButton(this, owner); }
 
 int MenuProc::Hold() {
-    if (!locked) {
+    // Hold runs once for every pad that holds a direction, but one press is one step.
+    if (!locked && !cursorMoved) {
         uint16_t pressed = InputOf(0).Pressed();
         int d = HasDown(pressed) ? 1 : (HasUp(pressed) ? -1 : 0);
         if (d != 0) {
+            cursorMoved = true;
             int before = cursor.Get();
             cursor.Add(d);
             SkipDisabled(d);

@@ -50,6 +50,7 @@ private:
     int selectedColour;
     UT::SimpleValue cursor;
     bool locked = false;
+    bool cursorMoved = false;  // this update already stepped the cursor
 };
 
 // Opens a menu as a child of owner; nullptr when no process slot is free.

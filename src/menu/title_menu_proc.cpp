@@ -280,9 +280,12 @@ void TitleMenuProc::Draw() {
         if (State().playerCount == 2) {
             RequestDraw(images[kImagePlate + lastCursor[0]], 38, 10, 1);
             RequestDraw(images[kImagePlate + lastCursor[1]], 425, 10, 1);
+            DrawPlayStyle(lastCursor[0], 38 + kPlateWidth / 2, 10 + kPlateHeight + 8);
+            DrawPlayStyle(lastCursor[1], 425 + kPlateWidth / 2, 10 + kPlateHeight + 8);
         } else {
             RequestDraw(images[kImagePicture + lastCursor[0]], slide[0].Value(), 0, 1);
             RequestDraw(images[kImagePlate + lastCursor[0]], 434, 270, 1);
+            DrawPlayStyle(lastCursor[0], 434 + kPlateWidth / 2, 270 + kPlateHeight + 8);
         }
     }
 
@@ -291,6 +294,18 @@ void TitleMenuProc::Draw() {
     if (screen != kTitleCharacters || !chosen[0]) MoveHand(0, Vec2(100.0f, static_cast<float>(menu->CurrentItemY() + 12)));
     if (screen == kTitleCharacters && State().playerCount == 2 && !chosen[1])
         MoveHand(1, Vec2(400.0f, static_cast<float>(menu->Y0() + menu->Spacing() * p2Cursor.Get() + 12)));
+}
+
+// Two short lines under a character's plate: how that character plays.
+void TitleMenuProc::DrawPlayStyle(int character, int centreX, int top) {
+    static const char* const kPlayStyle[3][2] = {
+        {"ジャンプは２回できる", "ショット長押しで　ため撃ち"},
+        {"ショットを押すあいだ　宙に浮く", "はなすと撃つ　長くためると強い"},
+        {"撃った弾は　方向キーで曲がる", "ショット長押しで　ため撃ち"},
+    };
+    if (character < 0 || character > 2) return;
+    for (int line = 0; line < 2; ++line)
+        QueueBoldText(kPlayStyle[character][line], centreX, top + 26 * line, 255, 2, ColorOf(0), ColorOf(9));
 }
 
 void TitleMenuProc::DrawSelector() {

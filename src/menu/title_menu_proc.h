@@ -54,6 +54,9 @@ private:
     void CloseMenu(int s);
     void UpdatePlayer2();
     void DrawSelector();
+    void DrawPlayStyle(int character, int centreX, int top);
+    static constexpr int kPlateWidth = 336;  // "Title_*_Plate.bmp"
+    static constexpr int kPlateHeight = 72;
     void DrawRecords();
     int CharacterCursor(int player) const;
 

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <vector>
+
+#include "platform/soft_limiter.h"
 
 namespace Audio {
 namespace {
@@ -22,6 +25,19 @@ Mix_Music* music = nullptr;
 int musicHandle = -1;
 int nextMusicHandle = 0;
 
+// The mixer works in float, so the sum of the music and the effects is not
+// clipped along the way: the limiter on the final mix sees the true sum.
+SoftLimiter limiter;
+int mixChannels = 2;
+bool limitFloat = true;
+std::atomic<uint64_t> mixedFrames{0};
+
+void LimitMix(void*, Uint8* stream, int bytes) {
+    const int frames = bytes / static_cast<int>(sizeof(float)) / mixChannels;
+    if (limitFloat) limiter.Process(reinterpret_cast<float*>(stream), frames, mixChannels);
+    mixedFrames.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+}
+
 int ToMixer(int volume255) {
     if (volume255 < 0) volume255 = 0;
     if (volume255 > 255) volume255 = 255;
@@ -33,9 +49,29 @@ int ToMixer(int volume255) {
 bool Open() {
     if (open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The limiter goes in before the device starts, so every sample written
+    // passes through it (and is counted).
+    mixChannels = 2;
+    limitFloat = true;
+    limiter = SoftLimiter(kMixRate);
+    mixedFrames = 0;
+    Mix_SetPostMix(LimitMix, nullptr);
+    if (Mix_OpenAudio(kMixRate, AUDIO_F32SYS, 2, 1024) != 0) {
+        Mix_SetPostMix(nullptr, nullptr);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
+    }
+    int rate = kMixRate, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (rate != kMixRate || channels != 2 || format != AUDIO_F32SYS) {
+        // The device took another rate or layout: set the limiter up for it
+        // while it is out of the mix (setting the hook waits for the callback).
+        Mix_SetPostMix(nullptr, nullptr);
+        mixChannels = channels > 0 ? channels : 2;
+        limitFloat = format == AUDIO_F32SYS;
+        limiter = SoftLimiter(rate);
+        Mix_SetPostMix(LimitMix, nullptr);
     }
     Mix_AllocateChannels(0);
     open = true;
@@ -45,6 +81,7 @@ bool Open() {
 void Close() {
     if (!open) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     FreeMusic(musicHandle);
     for (Effect& effect : effects)
         if (effect.chunk) Mix_FreeChunk(effect.chunk);
@@ -55,6 +92,8 @@ void Close() {
 }
 
 bool IsOpen() { return open; }
+
+uint64_t MixedFrames() { return mixedFrames.load(std::memory_order_relaxed); }
 
 int LoadEffect(const std::string& path) {
     if (!open) return -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The mixer behind the game's sound: effects decoded into memory, each able to
@@ -6,9 +7,18 @@
 // Without an audio device everything here quietly does nothing.
 namespace Audio {
 
-bool Open();   // false when there is no usable device: the game then runs silent
+// The rate the sound files are written in; opening the mixer at it avoids resampling.
+constexpr int kMixRate = 44100;
+
+// Opens the mixer in 32-bit float at kMixRate, stereo, with a soft limiter on
+// the final mix (SoftLimiter). false when there is no usable device: the game
+// then runs silent.
+bool Open();
 void Close();
 bool IsOpen();
+// Sample frames that have passed through the final mix since Open (the audio
+// thread counts them), to line a capture up with the game's frames.
+uint64_t MixedFrames();
 
 int LoadEffect(const std::string& path);  // handle or -1
 void PlayEffect(int handle);

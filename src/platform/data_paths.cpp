@@ -1,6 +1,7 @@
 #include "platform/data_paths.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,3 +67,38 @@ DataLocation FindDataLocation() {
 void SetDataDir(const std::string& dir) { dataDir = dir.empty() ? "." : dir; }
 const std::string& DataDir() { return dataDir; }
 std::string DataPath(const std::string& relative) { return dataDir + "/" + relative; }
+
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text) {
+    text.clear();
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    // Non-blocking: if a FIFO is swapped in between the check and the open,
+    // the open still returns at once, and fstat refuses it below.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    char buffer[4096];
+    while (text.size() < maxBytes) {
+        size_t want = maxBytes - text.size() < sizeof buffer ? maxBytes - text.size() : sizeof buffer;
+        ssize_t n = read(fd, buffer, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int saved = errno;
+            close(fd);
+            errno = saved;
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}

@@ -26,3 +26,9 @@ std::string DataPath(const std::string& relative);
 
 // Creates dir and its parents; false when that fails.
 bool MakeDirectories(const std::string& dir);
+
+// Reads a regular file whole into text, at most maxBytes (the rest is left
+// unread). Anything but a regular file (a directory, a FIFO, a device) is
+// refused without blocking. false with errno set on failure: ENOENT for a
+// missing file, EINVAL for one that is not a regular file.
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text);

@@ -78,8 +78,17 @@ void FlushDrawQueue() {
     for (int i = 0; i < TextQueueCount(); ++i) {
         const TextObject& text = QueuedText(i);
         if (text.alpha != blendAlpha) SetAlpha(text.alpha);
-        Video::DrawText(text.x, text.y, text.text, static_cast<uint32_t>(text.color < 0 ? 0xFFFFFF : text.color),
-                        static_cast<uint32_t>(text.edgeColor < 0 ? 0xFFFFFF : text.edgeColor), text.align);
+        const uint32_t color = static_cast<uint32_t>(text.color < 0 ? 0xFFFFFF : text.color);
+        const uint32_t edge = static_cast<uint32_t>(text.edgeColor < 0 ? 0xFFFFFF : text.edgeColor);
+        if (text.bold) {
+            // The edge-grown glyphs in the edge colour, shifted a pixel each way,
+            // then the glyphs grown by a pixel in their own colour on top.
+            static constexpr int kEdge[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+            for (const auto& d : kEdge) Video::DrawText(text.x + d[0], text.y + d[1], text.text, edge, edge, text.align);
+            Video::DrawText(text.x, text.y, text.text, color, color, text.align);
+            continue;
+        }
+        Video::DrawText(text.x, text.y, text.text, color, edge, text.align);
     }
     ResetBlend();
 }

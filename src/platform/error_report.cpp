@@ -1,8 +1,12 @@
 #include "platform/error_report.h"
 
+#include <cstdio>
+#include <set>
+
 namespace {
 int reportCount = 0;
 const char* lastMessage = "";
+std::set<std::string> unusableFiles;
 }  // namespace
 
 void ErrorReport(bool, const char* message) {
@@ -12,3 +16,23 @@ void ErrorReport(bool, const char* message) {
 
 int ErrorReportCount() { return reportCount; }
 const char* LastErrorReport() { return lastMessage; }
+
+void ReportUnusableFile(const std::string& path) {
+    if (!unusableFiles.insert(path).second) return;
+    std::fprintf(stderr, "permoka: %s is missing or unusable; the game goes on without it\n", path.c_str());
+}
+
+int UnusableFileCount() { return static_cast<int>(unusableFiles.size()); }
+
+#ifdef PERMOKA_SANITIZE
+// What the libraries under us allocate once and keep until the process ends
+// (fontconfig's caches, libdbus's connection, and whatever a library that has
+// since been unloaded, such as a GL or audio driver, left behind), so that a
+// sanitised run reports only our own leaks without any LSAN_OPTIONS. Keep in
+// step with tools/lsan.supp.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n"
+           "leak:libdbus\n"
+           "leak:<unknown module>\n";
+}
+#endif

@@ -52,6 +52,7 @@ int LoadImage(const std::string& name) {
                                 static_cast<uint8_t>(blue));
     byPath[path] = handle;
     byHandle[handle] = path;
+    if (handle < 0 && Video::IsOpen()) ReportUnusableFile(path);
     return handle;
 }
 
@@ -63,7 +64,11 @@ int DeriveImage(int x, int y, int width, int height, int source) {
         ErrorReport(true, "未登録の領域から画像を作成しようとしました");
         return -1;
     }
-    int handle = Video::Derive(x, y, width, height, source);
+    // A rectangle that leaves its image is refused here, compared so that no
+    // sum can overflow (a motion file may ask for x = 0x7FFFFF00).
+    int sourceWidth = 0, sourceHeight = 0;
+    bool inside = Video::ImageSize(source, sourceWidth, sourceHeight) && RectangleInside(x, y, width, height, sourceWidth, sourceHeight);
+    int handle = inside ? Video::Derive(x, y, width, height, source) : -1;
     byRegion[key] = handle;
     return handle;
 }
@@ -77,6 +82,11 @@ void UnloadImage(int handle) {
     Video::Free(handle);
     byPath.erase(found->second);
     byHandle.erase(found);
+}
+
+bool RectangleInside(int x, int y, int width, int height, int sourceWidth, int sourceHeight) {
+    return x >= 0 && y >= 0 && width > 0 && height > 0 && x <= sourceWidth && y <= sourceHeight &&
+           width <= sourceWidth - x && height <= sourceHeight - y;
 }
 
 int ImageFileLoads() { return fileLoads; }

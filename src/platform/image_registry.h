@@ -10,6 +10,9 @@ int LoadImage(const std::string& name);
 // A rectangle of a registered image; cached by (source, x, y, width, height).
 int DeriveImage(int x, int y, int width, int height, int source);
 void UnloadImage(int handle);
+// Whether the rectangle lies wholly inside an image of that size (no overflow
+// for any int values).
+bool RectangleInside(int x, int y, int width, int height, int sourceWidth, int sourceHeight);
 
 // Reads the colour of palette entry 0 of an 8-bit BMP: 0 and the colour, or -1.
 int ReadColorKey(const std::string& path, int& red, int& green, int& blue);

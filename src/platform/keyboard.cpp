@@ -9,6 +9,7 @@ namespace {
 
 const uint8_t* scripted = nullptr;
 uint8_t tapped[256] = {};
+uint8_t lastSnapshot[256] = {};  // what the last Read handed out
 
 struct Mapping {
     SDL_Scancode scancode;
@@ -71,7 +72,9 @@ int KeyNumberOfScancode(int scancode) {
     return 0;
 }
 
-void Read(uint8_t out[256]) {
+namespace {
+// The keys down right now, taps since the last Read included; consumes nothing.
+void Peek(uint8_t out[256]) {
     if (scripted) {
         std::memcpy(out, scripted, 256);
         return;
@@ -83,7 +86,21 @@ void Read(uint8_t out[256]) {
     for (const Mapping& m : kMappings)
         if (m.scancode < count && state[m.scancode]) out[m.key] = 1;
     for (int k = 0; k < 256; ++k) out[k] |= tapped[k];
+}
+}  // namespace
+
+void Read(uint8_t out[256]) {
+    Peek(out);
     std::memset(tapped, 0, sizeof tapped);
+    std::memcpy(lastSnapshot, out, sizeof lastSnapshot);
+}
+
+bool AnyDown() {
+    uint8_t now[256];
+    Peek(now);
+    for (int k = 0; k < 256; ++k)
+        if (now[k] || lastSnapshot[k]) return true;
+    return false;
 }
 
 }  // namespace Keyboard

@@ -16,6 +16,11 @@ enum Key : int {
 // Fills out[256]: 1 while the key is down, else 0.
 void Read(uint8_t out[256]);
 
+// True when any key is down now, or was down in the snapshot the last Read
+// gave (a tap that the snapshot caught counts, though the key is up again).
+// Reads nothing away: the next Read still sees every tap.
+bool AnyDown();
+
 // Scripted input (permoka-sim, tests): while set, Read copies these 256 bytes
 // instead of looking at the real keyboard. nullptr returns to the real one.
 void SetScripted(const uint8_t* keys);

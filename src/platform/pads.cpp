@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/data_paths.h"
@@ -13,6 +17,8 @@ SDL_GameController* slots[2] = {nullptr, nullptr};
 std::string saveDirectory;
 bool scriptedOn = false;
 uint32_t scriptedBits[2] = {0, 0};
+
+constexpr size_t kMaxMappingBytes = 1u << 20;
 
 int SlotOf(SDL_JoystickID id) {
     for (int i = 0; i < 2; ++i)
@@ -36,11 +42,34 @@ void SetScripted(bool on, uint32_t pad1, uint32_t pad2) {
 
 void SetSaveDirectory(const char* dir) { saveDirectory = dir ? dir : ""; }
 
+bool AddMappingFile(const std::string& path) {
+    std::string text;
+    // The full community list is well under this; SDL's adding is slow for
+    // many lines, so a huge file would hold up the start for seconds.
+    if (!ReadRegularFile(path, kMaxMappingBytes + 1, text)) {
+        if (errno != ENOENT) std::fprintf(stderr, "permoka: %s could not be read; it is ignored\n", path.c_str());
+        return false;
+    }
+    if (text.size() > kMaxMappingBytes) {
+        std::fprintf(stderr, "permoka: %s is larger than %zu bytes; it is ignored\n", path.c_str(), kMaxMappingBytes);
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return false;
+    return SDL_GameControllerAddMappingsFromRW(rw, 1) >= 0;
+}
+
 void Open() {
-    // Mappings for pads SDL does not know yet.
-    SDL_GameControllerAddMappingsFromFile(DataPath("gamecontrollerdb.txt").c_str());
-    if (!saveDirectory.empty())
-        SDL_GameControllerAddMappingsFromFile((saveDirectory + "/gamecontrollerdb.txt").c_str());
+    // Mappings for pads SDL does not know yet: the data directory's, then the
+    // one beside the save (when that is another file).
+    std::string first = DataPath("gamecontrollerdb.txt");
+    AddMappingFile(first);
+    if (!saveDirectory.empty()) {
+        std::string second = saveDirectory + "/gamecontrollerdb.txt";
+        char a[PATH_MAX], b[PATH_MAX];
+        bool same = realpath(first.c_str(), a) && realpath(second.c_str(), b) && std::string(a) == b;
+        if (!same) AddMappingFile(second);
+    }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) DeviceAdded(i);
 }
 

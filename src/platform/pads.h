@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Game pads: SDL game controllers, hot-plugged. The first connected is pad 1,
 // the second pad 2. Raw bits: 1 down, 2 left, 4 right, 8 up (d-pad or left
@@ -9,6 +10,10 @@
 namespace Pads {
 
 void Open();   // loads gamecontrollerdb.txt (data, then save directory) and opens connected pads
+// Adds the pad descriptions of one gamecontrollerdb.txt: a regular file of at
+// most 1 MiB, read once (a directory, FIFO or huge file is skipped, with a note
+// on stderr unless it is simply not there). false when nothing was added.
+bool AddMappingFile(const std::string& path);
 void Close();
 void DeviceAdded(int deviceIndex);
 void DeviceRemoved(int instanceId);

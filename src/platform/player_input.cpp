@@ -48,16 +48,20 @@ void PlayerInput::Sample(int player, uint32_t padBits, const uint8_t keys[256]) 
         for (int i = 0; i < count; ++i)
             if (keys[bindings[i].key]) merged |= mask[bindings[i].button];
     }
-    std::memmove(raw + 1, raw, sizeof raw - sizeof raw[0]);
-    raw[0] = merged;
     uint16_t state = 0;
     for (int b = 0; b < kLogicalButtons; ++b)
         if (mask[b] & merged) state |= static_cast<uint16_t>(1u << b);
+    PushLogical(state, merged);
+}
+
+void PlayerInput::PushLogical(uint16_t state, uint32_t rawBits) {
+    std::memmove(raw + 1, raw, sizeof raw - sizeof raw[0]);
+    raw[0] = rawBits;
     std::memmove(logical + 1, logical, sizeof logical - sizeof logical[0]);
     logical[0] = state;
     uint32_t repeating = 0;
     for (int b = 0; b < kLogicalButtons; ++b) {
-        held[b] = (mask[b] & merged) ? static_cast<uint16_t>(held[b] + 1) : 0;
+        held[b] = (state & (1u << b)) ? static_cast<uint16_t>(held[b] + 1) : 0;
         int n = held[b];
         bool fire = (n >= 20 && n <= 39 && (n - 20) % 5 == 0) || (n >= 40 && n <= 59 && (n - 40) % 3 == 0) || n >= 60;
         if (fire) repeating |= 1u << b;
@@ -116,10 +120,10 @@ int PadButtonNumber(uint32_t mask) {
 }
 
 void AssignFromNewPress(uint16_t button, int lastPlayer) {
-    uint8_t keys[256];
-    Keyboard::Read(keys);
-    for (uint8_t k : keys)
-        if (k) return;  // keys make pad bits too: a key press is not a pad button
+    // Keys make pad bits too: a key press is not a pad button. The key may be
+    // up again already (a tap shorter than a frame) though the snapshot this
+    // frame's bits came from had it down, so that snapshot counts as well.
+    if (Keyboard::AnyDown()) return;
     RequestSe(19);
     for (int p = 0; p <= lastPlayer && p < kInputPlayers; ++p) {
         uint32_t fresh = inputs[p].RawNewPress() & kAnyPadButton;

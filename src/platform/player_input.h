@@ -38,6 +38,9 @@ public:
 
     void Reset();  // zero history, default masks
     void Sample(int player, uint32_t padBits, const uint8_t keys[256]);
+    // One frame whose logical state is already known (replays): history,
+    // counters and repeat move on exactly as Sample moves them.
+    void PushLogical(uint16_t state, uint32_t rawBits);
 
     uint16_t Held() const { return logical[0]; }
     uint16_t Pressed() const { return static_cast<uint16_t>(logical[0] & ~logical[1]); }

@@ -4,13 +4,30 @@
 
 namespace {
 std::mt19937 generator(0);
-}
+unsigned lastSeed = 0;
+uint64_t drawCount = 0;
+}  // namespace
 
-void SeedRandom(unsigned seed) { generator.seed(seed); }
+void SeedRandom(unsigned seed) {
+    generator.seed(seed);
+    lastSeed = seed;
+    drawCount = 0;
+}
 
 int Rand(int n) {
     if (n < 0) return 0;
+    ++drawCount;
     return static_cast<int>(generator() % (static_cast<unsigned>(n) + 1u));
 }
 
 int RandSigned(int n) { return Rand(n) - (n >> 1); }
+
+unsigned RandomSeed() { return lastSeed; }
+uint64_t RandomDraws() { return drawCount; }
+
+void RestoreRandom(unsigned seed, uint64_t draws) {
+    generator.seed(seed);
+    generator.discard(draws);
+    lastSeed = seed;
+    drawCount = draws;
+}

@@ -1,7 +1,15 @@
 #pragma once
+#include <cstdint>
 
 // The game's only source of chance: a Mersenne twister seeded with 0 at start-up,
 // so the same inputs always give the same game.
 void SeedRandom(unsigned seed);
 int Rand(int n);        // uniform 0..n inclusive
 int RandSigned(int n);  // Rand(n) - floor(n / 2)
+
+// Replays: the generator changes only through SeedRandom and the draws of Rand,
+// so its whole state is the last seed and the number of draws since.
+unsigned RandomSeed();
+uint64_t RandomDraws();
+// Puts the generator where SeedRandom(seed) and `draws` draws would leave it.
+void RestoreRandom(unsigned seed, uint64_t draws);

@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/data_paths.h"
@@ -96,38 +100,91 @@ bool ParseSaveData(const std::string& text, SaveData& out) {
     return whole;
 }
 
-SaveStatus ReadSaveData(const std::string& path, SaveData& out) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        out = SaveData{};
-        std::string error;
+SaveStatus ReadSaveData(const std::string& path, SaveData& out, std::string& error) {
+    out = SaveData{};
+    std::string text;
+    // Forty short lines; anything much longer is not ours and only its start matters.
+    if (!ReadRegularFile(path, 1u << 20, text)) {
+        if (errno != ENOENT) {
+            error = errno == EINVAL ? path + " is not a regular file" : path + ": " + std::strerror(errno);
+            return SaveStatus::Unreadable;
+        }
+        // Only a file that is not there at all is made anew.
         size_t slash = path.rfind('/');
-        if (slash != std::string::npos) MakeDirectories(path.substr(0, slash));
+        if (slash != std::string::npos && slash > 0) MakeDirectories(path.substr(0, slash));
         WriteSaveData(path, out, error);
         return SaveStatus::Created;
     }
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    // Forty short lines; anything much longer is not ours and only its start matters.
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < (1u << 20)) text.append(buffer, n);
-    std::fclose(file);
     return ParseSaveData(text, out) ? SaveStatus::Loaded : SaveStatus::Repaired;
 }
 
+SaveStatus ReadSaveData(const std::string& path, SaveData& out) {
+    std::string error;
+    return ReadSaveData(path, out, error);
+}
+
+namespace {
+
+// Temporaries are "<name>.tmp.<pid>.XXXXXX": a game killed while saving leaves
+// its own, which the next save removes once that game is gone; the temporary
+// of a game still running is never touched.
+std::string TemporaryPrefix(const std::string& path) { return path + ".tmp."; }
+
+void RemoveStaleTemporaries(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string prefix = TemporaryPrefix(slash == std::string::npos ? path : path.substr(slash + 1));
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        char* end = nullptr;
+        long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || !end || *end != '.') continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+        ::unlinkat(::dirfd(listing), name.c_str(), 0);
+    }
+    ::closedir(listing);
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool WriteSaveData(const std::string& path, const SaveData& data, std::string& error) {
     std::string text = FormatSaveData(data);
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    RemoveStaleTemporaries(path);
+    std::string temporary = TemporaryPrefix(path) + std::to_string(::getpid()) + ".XXXXXX";
+    // mkostemp creates it with O_EXCL: never an existing file, never through a link.
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "could not write " + temporary + ": " + std::strerror(errno);
+        error = "could not write a temporary file beside " + path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ok && ::fsync(fd) == 0;
-    int closed = ::close(fd);
-    if (!ok || closed != 0) {
-        error = "could not write " + temporary + ": " + std::strerror(errno);
+    // The new file gets the old one's permissions (a new one: readable by all).
+    struct stat old {};
+    mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        error = "could not write " + path + ": " + std::strerror(saved);
         ::unlink(temporary.c_str());
         return false;
     }
@@ -135,6 +192,14 @@ bool WriteSaveData(const std::string& path, const SaveData& data, std::string& e
         error = "could not replace " + path + ": " + std::strerror(errno);
         ::unlink(temporary.c_str());
         return false;
+    }
+    // The rename itself reaches the disk with the directory.
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return true;
 }

@@ -28,6 +28,8 @@ enum class SaveStatus {
     Loaded,    // a whole, valid file
     Created,   // there was none: written with the defaults
     Repaired,  // short, damaged or odd: what could not be used took its default
+    Unreadable,  // there is one but it cannot be read (permissions, not a file): defaults,
+                 // and it must not be written over
 };
 
 // The 40 lines of the file, as written.
@@ -40,9 +42,17 @@ std::string FormatSaveData(const SaveData& data);
 // to be repaired.
 bool ParseSaveData(const std::string& text, SaveData& out);
 
-// Reads path into out. A missing file is created with the defaults.
+// Reads path into out. Only a file that does not exist is created (with the
+// defaults); one that is there but cannot be opened, or is no regular file (a
+// directory, a FIFO, a device), is Unreadable and left alone, with the reason
+// in error. Never blocks on a FIFO.
+SaveStatus ReadSaveData(const std::string& path, SaveData& out, std::string& error);
 SaveStatus ReadSaveData(const std::string& path, SaveData& out);
-// Writes a temporary file beside path, flushes it to disk and renames it over
-// path, so a crash mid-write never leaves a damaged file. false and a reason
-// on failure (the old file is then untouched).
+// Writes a temporary file of a unique name beside path (created exclusively,
+// never through a link), flushes it to disk and renames it over path, so a
+// crash mid-write never leaves a damaged file and two games saving at once
+// never trip over each other. The file keeps the mode the old one had.
+// Temporaries left behind by a game that was killed are removed. false and a
+// reason on failure (the old file is then untouched).
 bool WriteSaveData(const std::string& path, const SaveData& data, std::string& error);
+

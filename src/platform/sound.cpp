@@ -127,3 +127,16 @@ void ResetSound() {
     fadeCounter = 0;
     seRequestCount = 0;
 }
+
+void RestoreMusic(int current, int requested, int fade) {
+    // Replays: the music as the recorded game heard it, mid-fade included, without a log line.
+    Audio::FreeMusic(musicHandle);
+    musicHandle = -1;
+    currentTrack = current >= 0 && current < kMusicTrackCount ? current : -1;
+    requestedTrack = requested >= -1 && requested < kMusicTrackCount ? requested : -1;
+    fadeCounter = fade >= 0 ? fade : 0;
+    if (currentTrack < 0) return;
+    musicHandle = Audio::LoadMusic(DataPath(std::string("bgm/") + kTracks[currentTrack].name + ".wav"));
+    Audio::PlayMusic(musicHandle, kTracks[currentTrack].looped);
+    Audio::SetMusicVolume(musicHandle, currentTrack != requestedTrack && fadeCounter <= 100 ? bgmVolume * (100 - fadeCounter) / 100 : bgmVolume);
+}

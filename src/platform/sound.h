@@ -38,3 +38,5 @@ int SeRequestAt(int index);
 void SetSoundLog(std::function<void(const char* what, int number)> log);
 // Forgets the music state and the requests (tests).
 void ResetSound();
+// Replays: puts the music state where a recording found it and plays that track.
+void RestoreMusic(int current, int requested, int fade);

@@ -51,7 +51,14 @@ bool QueueText(const char* text, int x, int y, int alpha, int align, int color, 
     std::strcpy(entry.text, text);
     entry.color = color;
     entry.edgeColor = edgeColor;
+    entry.bold = false;
     ++queued;
+    return true;
+}
+
+bool QueueBoldText(const char* text, int x, int y, int alpha, int align, int color, int edgeColor) {
+    if (!QueueText(text, x, y, alpha, align, color, edgeColor)) return false;
+    queue[queued - 1].bold = true;
     return true;
 }
 

@@ -15,12 +15,16 @@ struct TextObject {
     char text[4 * kTextMaxBytes + 1] = {};  // UTF-8
     int color = 0xFFFFFF;
     int edgeColor = 0;
+    bool bold = false;  // thicker strokes and a two-pixel edge (the HUD digits)
 
     virtual ~TextObject() = default;
 };
 
 // Queues a text; false when the queue is full or the text too long.
 bool QueueText(const char* text, int x, int y, int alpha, int align, int color, int edgeColor);
+
+// The same, drawn bold with a thicker edge, to read over a busy picture.
+bool QueueBoldText(const char* text, int x, int y, int alpha, int align, int color, int edgeColor);
 
 // The 15 text colours (0 white, 1 black, ...) as 0xRRGGBB; -1 for any other index.
 int ColorOf(int index);

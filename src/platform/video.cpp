@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/keyboard.h"
 #include "platform/nearest_scaler.h"
@@ -189,7 +190,7 @@ void DestroyWindowAndRenderer() {
 
 void SetIcon(const std::string& path) {
     if (path.empty() || !window) return;
-    SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+    SDL_Surface* icon = LoadBmpFile(path);
     if (!icon) return;
     if (icon->format->palette && icon->format->palette->ncolors > 0) {
         SDL_Color key = icon->format->palette->colors[0];
@@ -567,7 +568,7 @@ void ToggleFullScreen() {
 
 int LoadBmp(const std::string& path, bool useColorKey, uint8_t r, uint8_t g, uint8_t b) {
     if (!open) return -1;
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    SDL_Surface* loaded = LoadBmpFile(path);
     if (!loaded) return -1;
     auto pixels = std::make_shared<Pixels>();
     // Every pixel of the key colour is transparent, whichever palette entry it came from.

@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include <climits>
 #include <cmath>
 
 #include "actor/angles.h"
@@ -130,6 +131,7 @@ void Player::Update() {
     }
     guide.Update();
     if (age != kAgeLimit) ++age;
+    if (shotSerial != INT_MAX) ++shotSerial;
     if (IsPlayer(playerIndex)) State().playerPosition[playerIndex] = position;
 }
 
@@ -326,7 +328,7 @@ void Player::JumpEffects() {
 bool Player::NewShot(const Shot& prototype, float shotAngle) {
     for (std::unique_ptr<Shot>& slot : shots) {
         if (slot) continue;
-        slot = std::make_unique<Shot>(playerIndex, age, prototype, position, shotAngle);
+        slot = std::make_unique<Shot>(playerIndex, shotSerial, prototype, position, shotAngle);
         SetMotion(kMotionFire + DirIndex(shotAngle), false);
         return true;
     }

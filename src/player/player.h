@@ -63,6 +63,7 @@ public:
     int NoGravityTimer() const { return noGravityTimer; }
     int MissTimer() const { return missTimer; }
     int Age() const { return age; }
+    int ShotSerial() const { return shotSerial; }
     // False on the frames the invincibility blink hides the body.
     bool BodyShown() const;
 
@@ -106,7 +107,10 @@ private:
     std::unique_ptr<Shot> shots[kShotSlots];
     Guide guide;
     int missTimer = 0;
-    int age = 0;
+    int age = 0;  // stops at 65535
+    // The firing serial of the next shot: counts frames like age but never
+    // stops, so shots of a long game stay apart (one shot hits a target once).
+    int shotSerial = 0;
 };
 
 // Every Player alive, in the order they were made (the viewer's and the

@@ -1,7 +1,7 @@
 // One battle frame's enemy work on the CPU: all 128 enemy slots filled with a
 // mix of kinds, bullets and bursts at their pool limits, two players. Times
-// the enemy-related hit tests (the battle's order), the bullets' tests
-// against flung bodies, and the enemy pass (deletions with their rewards,
+// the battle's own enemy hit tests and bullet pass (EnemySlots, as the
+// battle runs them), and the enemy pass (deletions with their rewards,
 // updates). Pools and refills run between the measured parts.
 //
 //   permoka-enemy-bench [DATA_DIR] [--frames N]
@@ -111,8 +111,7 @@ int main(int argc, char** argv) {
 
             Clock::time_point start = Clock::now();
             slots.RunHitTests(players, 2, scratch);
-            for (Bullet* bullet = BulletAt(0); bullet; bullet = bullet->next)
-                if (!bullet->IsRemoveRequested()) slots.HitDyingEnemies(bullet, scratch);
+            slots.RunBulletHits(players, 2, scratch);
             double hitMicros = MicrosSince(start);
             Clock::time_point stepStart = Clock::now();
             slots.Step();

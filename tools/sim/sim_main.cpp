@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "battle/battle_proc.h"
 #include "battle/life.h"
@@ -17,12 +20,16 @@
 #include "frame/game_state.h"
 #include "frame/main_loop.h"
 #include "frame/proc.h"
+#include "frame/replay_file.h"
+#include "frame/replay_player.h"
 #include "frame/scene_factory.h"
 #include "menu/create_viewer_proc.h"
+#include "menu/menu_proc.h"
 #include "menu/title_menu_proc.h"
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
 #include "platform/pads.h"
+#include "platform/random.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -31,7 +38,10 @@
 #include "player/effect_proc.h"
 #include "player/item_proc.h"
 #include "player/player.h"
+#include "bot_player.h"
+#include "frame_cost_stats.h"
 #include "sim_options.h"
+#include "stage_curve.h"
 #include "stress_proc.h"
 
 namespace {
@@ -79,6 +89,126 @@ private:
     Player players[2];
 };
 
+// --players 2 with --random-input and no --start: the random players go
+// through the title's menus into a two-player game, each stepping down to a
+// character of their own (by the same random numbers), and never wander into
+// the settings or the quit entry.
+class TitleSteer {
+public:
+    void Steer(std::mt19937& random, int frame, uint8_t keys[256]) {
+        static constexpr int kDown[2] = {208, 76}, kUp1 = 200, kJump[2] = {46, 43}, kShot1 = 45;
+        std::memset(keys, 0, 256);
+        if (CurrentSceneType() != kProcTitle || !MainScene()) return;
+        auto* title = static_cast<TitleMenuProc*>(MainScene());
+        if (title->Screen() != kTitleCharacters) picked = false;
+        const MenuProc* menu = title->OpenMenu();
+        if (!menu || frame % 10 >= 2) return;  // one press, two frames long, every ten
+        switch (title->Screen()) {
+            case kTitleMain: {
+                const int want = 1;  // "ふたりであそぶ"
+                int at = menu->CursorIndex();
+                keys[at < want ? kDown[0] : at > want ? kUp1 : kJump[0]] = 1;
+                return;
+            }
+            case kTitleCharacters:
+                if (!picked) {
+                    for (int& m : moves) m = static_cast<int>(random() % 3);
+                    picked = true;
+                }
+                for (int p = 0; p < 2; ++p) {
+                    if (title->Chosen(p)) continue;
+                    if (moves[p] > 0) {
+                        keys[kDown[p]] = 1;
+                        --moves[p];
+                    } else {
+                        keys[kJump[p]] = 1;
+                    }
+                }
+                return;
+            default: keys[kShot1] = 1; return;  // back towards the main menu
+        }
+    }
+
+private:
+    bool picked = false;
+    int moves[2] = {};
+};
+
+// --soak: what a long run went through, and the memory it held on the way.
+class SoakRecord {
+public:
+    void Watch(int frame, bool last) {
+        const BattleProc* battle = RunningBattle();
+        const GameState& s = State();
+        if (battle && !inBattle) {  // a game begins
+            ++games;
+            overSeen = false;
+            recordsAtStart = RecordsSum(s);
+            rssLastGame = ResidentKb();
+            if (games == 1) rssFirstGame = rssLastGame;
+        }
+        if (!battle && inBattle && RecordsSum(s) != recordsAtStart) ++recordsUpdated;  // a game has ended
+        inBattle = battle != nullptr;
+        if (battle) {
+            const int area = battle->Sequence().Area();
+            if (area >= 0 && area < kStageAreaCount) reached[area] = true;
+            if (s.loop > maxLoop) {
+                maxLoop = s.loop;
+                if (maxLoop == 1) rssFirstWrap = ResidentKb();
+            }
+            if (battle->BattleState() == BattleProc::kGameOver && !overSeen) {
+                ++gameOvers;
+                overSeen = true;
+            }
+        }
+        if (frame % 600 == 0 || last) rssMax = std::max(rssMax, ResidentKb());
+        if (frame == halfway) rssHalf = ResidentKb();
+        if (last) rssEnd = ResidentKb();
+    }
+
+    explicit SoakRecord(int frames) : halfway(frames / 2) {}
+
+    void Print() const {
+        std::string missing;
+        int count = 0;
+        for (int a = 0; a < kStageAreaCount; ++a) {
+            if (reached[a]) ++count;
+            else missing += (missing.empty() ? "" : ",") + std::string(AreaLabel(a));
+        }
+        std::printf("soak games=%d game_overs=%d records_updated=%d max_loop=%d areas_reached=%d missing=[%s] "
+                    "rss_first_game_kb=%ld rss_first_wrap_kb=%ld rss_last_game_kb=%ld rss_half_kb=%ld rss_end_kb=%ld "
+                    "rss_max_kb=%ld\n",
+                    games, gameOvers, recordsUpdated, maxLoop, count, missing.c_str(), rssFirstGame, rssFirstWrap,
+                    rssLastGame, rssHalf, rssEnd, rssMax);
+    }
+
+private:
+    // Any change to the top scores, area bests or furthest point shows here.
+    static uint64_t RecordsSum(const GameState& s) {
+        uint64_t sum = s.furthestReached;
+        for (uint32_t v : s.topScores) sum = sum * 31 + v;
+        for (uint32_t v : s.areaBest) sum = sum * 31 + v;
+        return sum;
+    }
+
+    static long ResidentKb() {
+        long pages = 0, resident = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm) return 0;
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+
+    bool inBattle = false;
+    bool overSeen = false;
+    bool reached[kStageAreaCount] = {};
+    int games = 0, gameOvers = 0, recordsUpdated = 0, maxLoop = 0;
+    uint64_t recordsAtStart = 0;
+    int halfway;
+    long rssFirstGame = 0, rssFirstWrap = 0, rssLastGame = 0, rssHalf = 0, rssEnd = 0, rssMax = 0;
+};
+
 // --enemies: the enemies meet the viewer's players; the viewer gets one at once.
 int ViewerPlayers(Player* out[], int max) {
     if (CurrentSceneType() != kProcViewer || !MainScene()) return 0;
@@ -91,7 +221,24 @@ int ViewerPlayers(Player* out[], int max) {
 
 class SimDriver : public LoopDriver {
 public:
-    explicit SimDriver(const SimOptions& o) : options(o), random(o.randomSeed) {}
+    explicit SimDriver(const SimOptions& o)
+        : options(o), random(o.bot == "random" ? o.botSeed : o.randomSeed) {
+        // --bot: a scripted player and a log of how far it gets.
+        if (!o.bot.empty()) ParseBotLevel(o.bot, botLevel);
+        bot = BotPlayer(botLevel, o.botSeed);
+    }
+
+    BotLevel botLevel = BotLevel::kNone;
+    BotPlayer bot{BotLevel::kNone, 0};
+    PlaytestLog playtest;
+
+    // --replay: the recording drives the game instead of a script.
+    std::unique_ptr<ReplayPlayer> replay;
+    bool FeedInput(int frame, const uint8_t*) override {
+        if (!replay) return false;
+        replay->Feed(frame);
+        return true;
+    }
 
     std::vector<InputChange> changes;
     FILE* stateFile = nullptr;
@@ -100,17 +247,30 @@ public:
     bool Paced() const override { return false; }
 
     void Started() override {
+        if (replay) replay->Start();
         if (options.stress) CreateProc<StressProc>();
         if (!options.enemies.empty()) CreateProc<EnemyWatchProc>(options.enemies, &ViewerPlayers);
-        costs.reserve(static_cast<size_t>(options.frames));
+        if (botLevel != BotLevel::kNone) SeedRandom(options.botSeed);  // each seed its own game
     }
 
     void BeforeSampling(int frame) override {
-        if (options.randomInput) {
+        if (botLevel == BotLevel::kTimer || botLevel == BotLevel::kAim) {
+            bot.Next(frame, keys);
+            Pads::SetScripted(true, 0, 0);
+        } else if (options.randomInput || botLevel == BotLevel::kRandom) {
             random.Next(keys);
-            // At the title the random players only confirm, so a run goes into a
-            // game instead of wandering into the quit entry.
-            if (TitleScreen() >= 0) {
+            // At the title the random players only confirm (or, with --players 2,
+            // steer into a two-player game), so a run goes into a game instead
+            // of wandering into the quit entry.
+            if (TitleScreen() >= 0 && options.playersGiven && options.players == 2 && options.startArea < 0) {
+                titleSteer.Steer(steerRandom, frame, keys);
+            } else if (TitleScreen() >= 0) {
+                std::memset(keys, 0, sizeof keys);
+                if (frame % 20 < 2) keys[Keyboard::kC] = 1;
+            }
+            // At the finale they only confirm too: "おかわり", so a run goes on.
+            const BattleProc* battle = RunningBattle();
+            if (battle && battle->FinaleOpen()) {
                 std::memset(keys, 0, sizeof keys);
                 if (frame % 20 < 2) keys[Keyboard::kC] = 1;
             }
@@ -125,8 +285,14 @@ public:
     }
 
     void AfterFrame(int frame, const FrameCost& cost, bool last) override {
-        costs.push_back(cost);
+        if (replay) replay->Check(frame);
+        logicCost.Add(cost.logicMicros);
+        drawCost.Add(cost.drawMicros);
+        peakDraws = std::max(peakDraws, cost.draws);
+        peakTexts = std::max(peakTexts, cost.texts);
         frames = frame + 1;
+        if (botLevel != BotLevel::kNone) playtest.Observe();
+        if (options.soak) soak.Watch(frame, last);
         if (stateFile && (frame % options.stateEvery == 0 || last)) WriteState(frame);
         for (const SimOptions::Shot& shot : options.shots) {
             if (shot.frame == frame && !Video::SaveCanvas(shot.path)) {
@@ -136,34 +302,27 @@ public:
         }
     }
 
-    bool StopAfter(int frame) override { return frame + 1 >= options.frames; }
+    bool StopAfter(int frame) override {
+        if (replay) return replay->Done(frame);
+        return frame + 1 >= options.frames || (botLevel != BotLevel::kNone && playtest.Ended());
+    }
+
+    // --draw-every: only every Nth picture is made, and those --shot asks for.
+    bool DrawsFrame(int frame) override {
+        if (frame % options.drawEvery == 0) return true;
+        for (const SimOptions::Shot& shot : options.shots)
+            if (shot.frame == frame) return true;
+        return false;
+    }
 
     uint8_t keys[256] = {};
 
     void PrintSummary() const {
-        std::vector<double> logic, draw;
-        int peakDraws = 0, peakTexts = 0;
-        for (const FrameCost& c : costs) {
-            logic.push_back(c.logicMicros);
-            draw.push_back(c.drawMicros);
-            peakDraws = std::max(peakDraws, c.draws);
-            peakTexts = std::max(peakTexts, c.texts);
-        }
-        auto stats = [](std::vector<double> v, double& mean, double& p99, double& max) {
-            mean = p99 = max = 0;
-            if (v.empty()) return;
-            std::sort(v.begin(), v.end());
-            for (double x : v) mean += x;
-            mean /= static_cast<double>(v.size());
-            p99 = v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * 0.99))];
-            max = v.back();
-        };
-        double lm, lp, lx, dm, dp, dx;
-        stats(logic, lm, lp, lx);
-        stats(draw, dm, dp, dx);
         std::printf("frames=%d logic_us_mean=%.1f logic_us_p99=%.1f logic_us_max=%.1f draw_us_mean=%.1f "
                     "draw_us_p99=%.1f peak_draws=%d peak_texts=%d\n",
-                    frames, lm, lp, lx, dm, dp, peakDraws, peakTexts);
+                    frames, logicCost.Mean(), logicCost.P99(), logicCost.Max(), drawCost.Mean(), drawCost.P99(),
+                    peakDraws, peakTexts);
+        if (options.soak) soak.Print();
     }
 
 private:
@@ -231,8 +390,15 @@ private:
 
     const SimOptions& options;
     RandomInput random;
+    std::mt19937 steerRandom{options.randomSeed ^ 0x5EEDu};
+    TitleSteer titleSteer;
+    SoakRecord soak{options.frames};
     size_t nextChange = 0;
-    std::vector<FrameCost> costs;
+    // Running figures, not a record per frame: a run may be as long as it likes.
+    FrameCostStats logicCost;
+    FrameCostStats drawCost;
+    int peakDraws = 0;
+    int peakTexts = 0;
     int frames = 0;
 };
 
@@ -250,49 +416,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "permoka-sim: %s\n", error.c_str());
         return 2;
     }
-    if (options.dumpStages) {
-        // One line per area script: what it holds, for checking the level design.
-        for (int area = 0; area < kStageAreaCount; ++area) {
-            const StageRecord* script = StageScript(area);
-            const int size = StageScriptSize(area);
-            int kinds[64] = {};
-            bool groups[64] = {};
-            bool bgobjs[64] = {};
-            int enemies = 0, conditional = 0, groupCount = 0;
-            for (int i = 0; i < size; ++i) {
-                const StageRecord& r = script[i];
-                if (r.type == kRecordEnemy) {
-                    ++enemies;
-                    conditional += r.flag != 0;
-                    if (r.kind >= 0 && r.kind < 64) ++kinds[r.kind];
-                    if (r.param >= 0 && r.param < 64 && !groups[r.param]) {
-                        groups[r.param] = true;
-                        ++groupCount;
-                    }
-                } else if (r.type == kRecordBGObj && r.kind >= 0 && r.kind < 64) {
-                    bgobjs[r.kind] = true;
-                }
-            }
-            std::printf("{\"area\":%d,\"label\":\"%s\",\"records\":%d,\"length\":%d,\"enemyRecords\":%d,"
-                        "\"groups\":%d,\"conditional\":%d,\"kinds\":{",
-                        area, AreaLabel(area), size, script[size - 1].time, enemies, groupCount, conditional);
-            const char* comma = "";
-            for (int k = 0; k < 64; ++k) {
-                if (!kinds[k]) continue;
-                std::printf("%s\"%d\":%d", comma, k, kinds[k]);
-                comma = ",";
-            }
-            std::printf("},\"bgobjKinds\":[");
-            comma = "";
-            for (int k = 0; k < 64; ++k) {
-                if (!bgobjs[k]) continue;
-                std::printf("%s%d", comma, k);
-                comma = ",";
-            }
-            std::printf("]}\n");
-        }
-        return 0;
-    }
+    // One line per area script, with how its weight spreads over its thirds.
+    if (options.dumpStages) return DumpStages(options.dataDir);
     if (!IsDataDir(options.dataDir)) {
         std::fprintf(stderr, "permoka-sim: %s is not a data directory (it needs img/ and bin/)\n",
                      options.dataDir.c_str());
@@ -333,10 +458,45 @@ int main(int argc, char** argv) {
     start.headless = true;
     start.dataDir = options.dataDir;
     start.savePath = options.savePath;
+    if (!options.replayPath.empty()) {
+        // A replay reads the settings but writes neither the save file nor a recording.
+        ReplayData recording;
+        ReplayReadResult read = ReadReplayFile(options.replayPath, recording);
+        // Renewing a recording after a change of the game takes it from any version.
+        if (read.ok() && options.rerecordPath.empty()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
+        if (!read.ok()) {
+            std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
+            if (driver.stateFile) std::fclose(driver.stateFile);
+            if (audioLog) std::fclose(audioLog);
+            return 2;
+        }
+        driver.replay = std::make_unique<ReplayPlayer>(recording);
+        start.saveOnExit = false;
+        start.recordReplays = false;
+    }
     int status = RunGame(start, driver);
     if (driver.stateFile) std::fclose(driver.stateFile);
     if (audioLog) std::fclose(audioLog);
     if (status != 0) return status;
+    if (driver.botLevel != BotLevel::kNone)
+        driver.playtest.Print(stdout, driver.botLevel, options.chars[0], options.botSeed);
+    if (driver.replay && !options.rerecordPath.empty()) {
+        std::fprintf(stderr, "permoka-sim: %s\n", driver.replay->Verdict().c_str());
+        std::string writeError;
+        if (!WriteReplayFile(options.rerecordPath, driver.replay->Replayed(), writeError)) {
+            std::fprintf(stderr, "permoka-sim: %s\n", writeError.c_str());
+            return 1;
+        }
+        driver.PrintSummary();
+        return 0;
+    }
+    if (driver.replay) {
+        const bool matches = driver.replay->Matches();
+        std::fprintf(matches ? stdout : stderr, "%s%s\n", matches ? "" : "permoka-sim: ",
+                     driver.replay->Verdict().c_str());
+        driver.PrintSummary();
+        return matches ? 0 : 1;
+    }
     driver.PrintSummary();
     return driver.shotFailed ? 1 : 0;
 }

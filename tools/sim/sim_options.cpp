@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -84,6 +85,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         } else if (arg == "--players") {
             if (!number(1, 2, n)) return false;
             o.players = static_cast<int>(n);
+            o.playersGiven = true;
         } else if (arg == "--chars") {
             if (!value(text)) return false;
             std::string list = text;
@@ -142,6 +144,28 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
                 o.enemies.push_back(static_cast<int>(kind));
                 begin = comma + 1;
             }
+        } else if (arg == "--bot") {
+            if (!value(text)) return false;
+            o.bot = text;
+            if (o.bot != "random" && o.bot != "timer" && o.bot != "aim") {
+                error = "--bot: expected random, timer or aim: " + o.bot;
+                return false;
+            }
+        } else if (arg == "--bot-seed") {
+            if (!number(0, 4294967295L, n)) return false;
+            o.botSeed = static_cast<uint32_t>(n);
+        } else if (arg == "--replay") {
+            // Plays the recording's own frames from its battle's first frame.
+            if (!value(text)) return false;
+            o.replayPath = text;
+        } else if (arg == "--draw-every") {
+            if (!number(1, 100000000, n)) return false;
+            o.drawEvery = static_cast<int>(n);
+        } else if (arg == "--soak") {
+            o.soak = true;
+        } else if (arg == "--rerecord") {
+            if (!value(text)) return false;
+            o.rerecordPath = text;
         } else {
             error = "unknown option: " + arg;
             return false;
@@ -159,8 +183,22 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         error = "--start and --enemies exclude each other";
         return false;
     }
+    if (!o.bot.empty() && (!started || o.randomInput || !o.inputPath.empty())) {
+        error = "--bot needs --start and plays without --input or --random-input";
+        return false;
+    }
     if (started && o.debug) {
         error = "--start and --debug exclude each other";
+        return false;
+    }
+    if (!o.rerecordPath.empty() && o.replayPath.empty()) {
+        error = "--rerecord renews the recording given with --replay";
+        return false;
+    }
+    if (!o.replayPath.empty() && (started || o.debug || !o.enemies.empty() || !o.inputPath.empty() ||
+                                  o.randomInput || o.invincible)) {
+        error = "--replay plays the recording's own start and input: no --start, --debug, --enemies, --input, "
+                "--random-input or --invincible with it";
         return false;
     }
     if (started && o.players == 2 && o.chars[0] == o.chars[1]) {
@@ -171,15 +209,32 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
 }
 
 bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error) {
-    std::ifstream file(path);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "the input file " + path + " is a directory";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open the input file " + path;
         return false;
     }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        error = "could not read the input file " + path;
+        return false;
+    }
+    return ParseInputScript(text.str(), path, changes, error);
+}
+
+bool ParseInputScript(const std::string& text, const std::string& name, std::vector<InputChange>& changes,
+                      std::string& error) {
+    std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
     int lastFrame = -1;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         ++lineNumber;
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
@@ -187,7 +242,7 @@ bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes,
         std::string word;
         if (!(words >> word)) continue;
         auto fail = [&](const std::string& why) {
-            error = path + ":" + std::to_string(lineNumber) + ": " + why;
+            error = name + ":" + std::to_string(lineNumber) + ": " + why;
             return false;
         };
         long frame = 0;

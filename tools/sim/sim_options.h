@@ -28,6 +28,18 @@ struct SimOptions {
     bool dumpStages = false;
     bool stress = false;  // 2048 rotated sprites and 40 texts every frame, for measuring
     std::vector<int> enemies;  // --enemies: kinds to watch in the viewer, one of each every second
+    // --bot LEVEL [--bot-seed N]: a scripted player 1 (random, timer or aim) plays
+    // from --start until the game is over and a playtest line is printed.
+    std::string bot;
+    uint32_t botSeed = 1;
+    // --replay FILE: play a recording headless and compare its outcome.
+    std::string replayPath;
+
+    // Long runs (tools/soak/).
+    bool playersGiven = false;  // --players without --start: the random players pick that many at the title
+    int drawEvery = 1;          // --draw-every N: the picture is made on every Nth frame only
+    bool soak = false;          // --soak: a second summary line of games, areas and memory
+    std::string rerecordPath;  // --rerecord FILE: write the replayed game as a new recording
 };
 
 // Parses argv; false with a one-line reason on a bad argument.
@@ -43,5 +55,8 @@ struct InputChange {
 
 // Reads an input script; false with "FILE:LINE: reason" on a problem.
 bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error);
+// The same on a script already in memory; name stands for the file in messages.
+bool ParseInputScript(const std::string& text, const std::string& name, std::vector<InputChange>& changes,
+                      std::string& error);
 // The key number of an input-script key name, 0 when there is none.
 int KeyOfToken(const std::string& token);

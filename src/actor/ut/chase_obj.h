@@ -16,6 +16,7 @@ public:
     void Restart();
     void Step();
     Vec2 Current();
+    Vec2 From() const { return from; }
     Vec2 Target() const { return to; }
     int Count() const { return count; }
 

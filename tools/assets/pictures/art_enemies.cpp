@@ -69,13 +69,17 @@ const EnemyArt kEnemies[] = {
     {"En_Snow", DrawSnow, {3, 4}, {}, {}, {}},
 };
 
-std::vector<Frame> Render(const EnemyArt& e, int size, int id, Anim a) {
+// One frame as the game sees it: drawn facing right, mirrored for a file whose
+// pictures face left.
+Canvas Draw(const EnemyArt& e, int size, int id, int t, bool facesLeft) {
+    Canvas c(size, size);
+    e.draw(c, id, t);
+    return facesLeft ? MirrorX(c) : c;
+}
+
+std::vector<Frame> Render(const EnemyArt& e, int size, int id, Anim a, bool facesLeft) {
     std::vector<Frame> f;
-    for (int t = 0; t < a.frames; ++t) {
-        Canvas c(size, size);
-        e.draw(c, id, t);
-        f.push_back({c, a.duration});
-    }
+    for (int t = 0; t < a.frames; ++t) f.push_back({Draw(e, size, id, t, facesLeft), a.duration});
     return f;
 }
 
@@ -94,20 +98,25 @@ void EnemyEyes(Canvas& c, float x1, float y1, float x2, float y2, float r, int i
     Eye(c, x1, y1, r, lx, ly, x2 > x1 ? 1 : -1);
 }
 
+void MirrorTopToBottom(Canvas& c) {
+    for (int y = c.h / 2; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) c.Set(x, y, c.Get(x, c.h - 1 - y));
+}
+
 void BuildEnemies(DataFiles& out) {
     for (const EnemyArt& e : kEnemies) {
         const std::string file = std::string(e.stem) + ".bin";
         const int size = CatalogueSize(file, 2).w;
+        const bool left = CatalogueFacing(file) == Facing::kLeft;
         MotionBuilder mb(e.stem, 512);
-        mb.Add(2, Render(e, size, 2, e.normal));
-        mb.Add(1, Render(e, size, 1, e.emerge.frames ? e.emerge : e.normal));
+        mb.Add(2, Render(e, size, 2, e.normal, left));
+        mb.Add(1, Render(e, size, 1, e.emerge.frames ? e.emerge : e.normal, left));
         // Dying: the hurt face, flashing (the game spins it).
-        Canvas hurt(size, size);
-        e.draw(hurt, 8, 0);
+        Canvas hurt = Draw(e, size, 8, 0, left);
         mb.Add(8, {{hurt, 3}, {Flash(hurt), 3}});
         Anim act = e.action.frames ? e.action : e.normal;
-        mb.Add(26, Render(e, size, 26, act));
-        mb.Add(27, Render(e, size, 27, e.action2.frames ? e.action2 : act));
+        mb.Add(26, Render(e, size, 26, act, left));
+        mb.Add(27, Render(e, size, 27, e.action2.frames ? e.action2 : act, left));
         mb.Finish(out);
     }
 }

@@ -195,31 +195,33 @@ PERMOKA_ENEMY(Yeti) {
     // A little yeti: white fur, blue face; it throws snowballs and floats off.
     const bool up = id == 26, throwing = id == 27;
     float br = (t % 2) ? -0.5f : 0.0f;
-    Ball(c, 12, 32, 4.5f, 3, ramp::White);
-    Ball(c, 24, 32, 4.5f, 3, ramp::White);
-    Ball(c, 7, up ? 10.0f : 22.0f, 3.5f, 7, ramp::White, up ? -30.0f : 15.0f);
-    Ball(c, 18, 20 + br, 12, 12, ramp::White);
+    Ball(c, 12, 32, 4.5f, 3, ramp::Snow);
+    Ball(c, 24, 32, 4.5f, 3, ramp::Snow);
+    Ball(c, 7, up ? 10.0f : 22.0f, 3.5f, 7, ramp::Snow, up ? -30.0f : 15.0f);
+    Ball(c, 18, 20 + br, 12, 12, ramp::Snow);
     for (int i = 0; i < 5; ++i) Line(c, 10 + i * 4.0f, 27 + br, 11 + i * 4.0f, 31 + br, kGreyLight);
     Mask face(c.w, c.h);
     face.Ellipse(20, 17 + br, 7, 5.5f);
-    Paint(c, face, ramp::Blue, false);
+    Paint(c, face, ramp::Indigo, false);
     EnemyEyes(c, 18, 16 + br, 23, 16 + br, 1.8f, id);
     Line(c, 18, 20 + br, 23, 20 + br, kInk, 1.2f);
     c.Set(19, 21 + int(br), kWhite);
     if (throwing) {
-        Ball(c, 29, 8, 3.5f, 7, ramp::White, -20);
+        Ball(c, 29, 8, 3.5f, 7, ramp::Snow, -20);
         Ball(c, 31, 3.5f, 3.5f, 3.5f, ramp::Cyan);
     } else {
-        Ball(c, 29, up ? 10.0f : 22.0f, 3.5f, 7, ramp::White, up ? 30.0f : -15.0f);
+        Ball(c, 29, up ? 10.0f : 22.0f, 3.5f, 7, ramp::Snow, up ? 30.0f : -15.0f);
     }
 }
 
 PERMOKA_ENEMY(SnowBall) {
+    // Blue-shaded and ringed twice so it reads against the snow it flies over.
     float a = -t * 45.0f;
-    Ball(c, 18, 18, 14, 14, ramp::White);
+    Disc(c, 18, 18, 15.6f, kInk);
+    Ball(c, 18, 18, 14, 14, ramp::Snow);
     for (int i = 0; i < 4; ++i) {
         V2 p = Rot({18 + 8.0f, 18}, {18, 18}, a + i * 90);
-        Disc(c, p.x, p.y, 1.3f, kGreyLight);
+        Disc(c, p.x, p.y, 1.3f, kSky);
     }
     EnemyEyes(c, 16, 16, 23, 16, 2.2f, id);
 }
@@ -249,7 +251,7 @@ PERMOKA_ENEMY(IceTetran) {
 
 PERMOKA_ENEMY(IceEdge) {
     // An ice spike rising from the ground; a glint runs up it.
-    Ball(c, 18, 31, 14, 4, ramp::White);
+    Ball(c, 18, 31, 14, 4, ramp::Snow);
     Poly(c, {{9, 32}, {18, 1}, {27, 32}}, ramp::Cyan);
     Poly(c, {{13, 32}, {18, 14}, {17, 32}}, ramp::White, false);
     Poly(c, {{3, 33}, {7, 17}, {12, 33}}, ramp::Cyan);
@@ -265,10 +267,10 @@ PERMOKA_ENEMY(Windy) {
     float pf = blow ? 2.0f : ((t % 2) ? 1.0f : 0.0f);
     Ball(c, 14, 40, 11, 10, ramp::Grey);
     Ball(c, 46, 44, 12, 9, ramp::Grey);
-    Ball(c, 16, 22, 10, 9, ramp::White);
-    Ball(c, 34, 14, 13, 11, ramp::White);
-    Ball(c, 50, 24, 9, 8, ramp::White);
-    Ball(c, 30, 34, 24 + pf, 19 + pf, ramp::White);
+    Ball(c, 16, 22, 10, 9, ramp::Snow);
+    Ball(c, 34, 14, 13, 11, ramp::Snow);
+    Ball(c, 50, 24, 9, 8, ramp::Snow);
+    Ball(c, 30, 34, 24 + pf, 19 + pf, ramp::Snow);
     Oval(c, 19, 40, 4, 2.5f, kPink);
     Oval(c, 43, 40, 4, 2.5f, kPink);
     EnemyEyes(c, 25, 31, 39, 31, 3.8f, id);

@@ -64,7 +64,8 @@ PERMOKA_ENEMY(MushN) {
 }
 
 PERMOKA_ENEMY(WindN) {
-    // A wind spirit: a turning swirl with a cheeky face.
+    // A wind spirit: a turning swirl with a cheeky face looking out of the
+    // picture (the game swaps its mirroring during its loop, so it has no front).
     for (int k = 0; k < 3; ++k) {
         float a0 = t * 30.0f + k * 120.0f;
         for (int i = 0; i < 14; ++i) {
@@ -76,9 +77,9 @@ PERMOKA_ENEMY(WindN) {
             Disc(c, 18 + std::cos(a) * r, 18 - std::sin(a) * r, 1.5f - i * 0.07f, i < 5 ? kWhite : kCyan);
         }
     }
-    Ball(c, 19, 18, 8, 7.5f, ramp::Cyan);
-    EnemyEyes(c, 18, 17, 23, 17, 2.0f, id);
-    if (id != 8) Oval(c, 26, 21, 1.5f, 1.0f, kInk);
+    Ball(c, 18, 18, 8, 7.5f, ramp::Cyan);
+    EnemyEyes(c, 15, 17, 21, 17, 2.0f, id, 0.0f, 0.3f);
+    if (id != 8) Oval(c, 18, 22, 1.5f, 1.0f, kInk);
 }
 
 PERMOKA_ENEMY(CottonN) {
@@ -215,19 +216,19 @@ PERMOKA_ENEMY(Fuji) {
 }
 
 PERMOKA_ENEMY(Fish) {
-    // A torpedo fish, facing right (the game turns it towards its target).
-    float wag = (t % 2) ? 3.0f : -3.0f;
-    Poly(c, {{9, 18}, {1, 9 + wag}, {3, 18}, {1, 27 + wag}}, ramp::Blue);
-    Poly(c, {{14, 10}, {20, 4}, {24, 11}}, ramp::Blue);
-    Ball(c, 19, 18, 14, 9, ramp::Cyan);
-    Mask belly(c.w, c.h);
-    belly.Ellipse(20, 22, 10, 4.5f);
-    Paint(c, belly, ramp::White, false);
-    Poly(c, {{18, 21}, {14, 26}, {22, 24}}, ramp::Blue);
-    if (id == 8) XEye(c, 27, 15, 2);
-    else Eye(c, 27, 15, 2.6f, 0.8f, 0.1f, true);
-    Line(c, 28, 22, 33, 20, kInk, 1.5f);
-    c.Set(30, 22, kWhite);
+    // A torpedo fish seen from above, heading right. The game turns it towards
+    // its target through every angle, so its two sides are the same: the upper
+    // half is drawn, then mirrored. Its tail and side fins beat in turn.
+    const float beat = (t % 2) ? 1.0f : 0.0f;
+    Poly(c, {{10, 18}, {1, 9 + beat * 3}, {4.5f, 18}}, ramp::Cyan);  // forked tail
+    Poly(c, {{22, 13}, {14 - beat * 2, 4 + beat * 2}, {16, 13}}, ramp::Cyan);  // side fin
+    Ball(c, 19.5f, 18, 14.5f, 7.5f, ramp::Blue);
+    Line(c, 9, 17.5f, 27, 17.5f, kIndigo, 1.2f);  // the dark back line
+    Line(c, 12, 13.5f, 22, 13, kSky, 1.0f);
+    if (id == 8) XEye(c, 28, 13.8f, 1.8f);
+    else Eye(c, 28, 14, 2.3f, 0.8f, 0.0f, true);
+    Line(c, 32, 16.5f, 34.5f, 17.6f, kInk, 1.0f);  // grin at the snout
+    MirrorTopToBottom(c);
 }
 
 PERMOKA_ENEMY(Mine) {

@@ -159,26 +159,30 @@ PERMOKA_ENEMY(EscaperN) {
 }
 
 PERMOKA_ENEMY(HachiN) {
-    // A bee, facing right (the game turns it along its flight).
-    float flap = t % 2 ? 1.0f : 0.0f;
-    Ball(c, 13 - flap * 2, 8 + flap * 2, 7, 4.5f, ramp::White, 60 - flap * 50);
+    // A bee seen from above, heading right. The game turns it along its flight
+    // through every angle, so it is drawn the same on both sides of its middle
+    // line and never reads upside down: the upper half is drawn, then mirrored.
+    const float flap = t % 2 ? 1.0f : 0.0f;
+    Poly(c, {{4, 15.5f}, {0.5f, 18}, {4, 18}}, ramp::Dark);  // the sting
     Mask body(c.w, c.h);
-    body.Ellipse(16, 21, 11, 8.5f);
+    body.Ellipse(12, 18, 9.5f, 7.5f);
     Paint(c, body, ramp::Yellow);
-    Ball(c, 16, 21, 11, 8.5f, ramp::Yellow);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         Mask s(c.w, c.h);
-        s.Rect(9.0f + i * 7.0f, 10, 3.5f, 22);
+        s.Rect(5.5f + i * 5.0f, 8, 2.5f, 20);
         s.Intersect(body);
         Fill(c, s, kInk);
     }
-    Poly(c, {{5, 19}, {1, 22}, {6, 24}}, ramp::Dark);
-    Ball(c, 20 + flap * 2, 9 - flap, 7, 4, ramp::White, 100 - flap * 60);
-    Ball(c, 28, 17, 6.5f, 6.5f, ramp::Yellow);
-    Stick(c, 29, 11, 32, 5, 0.8f, ramp::Dark);
-    Disc(c, 32.5f, 4.5f, 1.5f, kInk);
-    if (id == 8) XEye(c, 30, 16, 2);
-    else Eye(c, 30, 16, 2.4f, 0.7f, 0.2f, true);
+    Ball(c, 21.5f, 18, 5.5f, 6, ramp::Olive);
+    Ball(c, 28.5f, 18, 5.5f, 7, ramp::Orange);
+    // Wings: swept back, then spread; the fore wing over the hind one.
+    Ball(c, 14 - flap, 9 + flap, 6.5f, 3.2f, ramp::Cyan, 35 - flap * 25);
+    Ball(c, 20 + flap, 7.5f - flap, 7.5f, 3.6f, ramp::White, 70 - flap * 30);
+    Stick(c, 31, 14, 34.5f, 9, 0.7f, ramp::Dark);
+    Disc(c, 34.5f, 8.8f, 1.4f, kInk);
+    if (id == 8) XEye(c, 30, 14.5f, 1.6f);
+    else Eye(c, 30, 14.8f, 1.9f, 0.8f, 0.0f, true);
+    MirrorTopToBottom(c);
 }
 
 PERMOKA_ENEMY(RocketN) { Rocket(c, id, t, 0, ramp::White, ramp::Red); }

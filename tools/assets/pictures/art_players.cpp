@@ -377,7 +377,19 @@ bool BuildPlayers(DataFiles& out, std::string&) {
         mb.Add(4, frames(4, {5, 5, 5, 5}));
         mb.Add(5, frames(5, {4, 5}));
         mb.Add(6, frames(6, {8, 8}));
-        mb.Add(8, frames(8, {20, 6, 6}));
+        {
+            // Miss: the hit shows as a white flash ringed in red, blinking over
+            // the hit pose, then the tumble. Long enough that it does not come
+            // round again before the miss is over (150 frames).
+            std::vector<Frame> hit = frames(8, {3, 6, 6});
+            Canvas flash = hit[0].pic;
+            for (auto& v : flash.p)
+                if (v != kKey) v = kWhite;
+            Outline(flash, kRed);
+            std::vector<Frame> miss = {{flash, 3}, hit[0], {flash, 3}, hit[0], {flash, 3}, {hit[0].pic, 20}};
+            for (int k = 0; k < 10; ++k) miss.insert(miss.end(), {hit[1], hit[2]});
+            mb.Add(8, miss);
+        }
         mb.Add(9, frames(9, {4, 4, 4}));
         for (int k = 0; k < 8; ++k) mb.AddSame({10 + k, 18 + k}, frames(10 + k, {4, 10}));
         mb.Finish(out);

@@ -257,17 +257,6 @@ Canvas Strip(int world, int layer) {
     return c;
 }
 
-// ----- small background objects -----
-Canvas Cloud(int w, int h, uint8_t a, uint8_t b) {
-    Canvas c(w, h);
-    Oval(c, w * 0.5f, h * 0.62f, w * 0.48f, h * 0.34f, a);
-    Oval(c, w * 0.35f, h * 0.45f, w * 0.2f, h * 0.3f, a);
-    Oval(c, w * 0.6f, h * 0.38f, w * 0.24f, h * 0.34f, a);
-    Oval(c, w * 0.36f, h * 0.42f, w * 0.14f, h * 0.2f, b);
-    Oval(c, w * 0.58f, h * 0.32f, w * 0.16f, h * 0.22f, b);
-    return c;
-}
-
 // ----- the train: lower body, upper body, four wheel frames -----
 Canvas Train() {
     Canvas c(256, 256);
@@ -326,7 +315,9 @@ Canvas MapChip() {
         Mask m(32, 32);
         float x0 = capL ? 2.0f : -2.0f, x1 = capR ? 30.0f : 34.0f;
         m.Rect(x0, 2, x1 - x0, metal ? 10.0f : 13.0f);
-        Paint(p, m, metal ? ramp::Cyan : ramp::Orange);
+        // Girders in a deep blue with a dark underside, so they read on the
+        // night sky and on the snowfield alike.
+        Paint(p, m, metal ? ramp::Blue : ramp::Orange);
         if (!metal) {
             Line(p, x0, 8, x1, 8, kBrown);
             for (int x = 4; x < 32; x += 10) {
@@ -335,8 +326,10 @@ Canvas MapChip() {
             }
             Line(p, std::max(0.0f, x0), 2, std::min(31.0f, x1), 2, kLime, 1);
         } else {
-            for (int x = 3; x < 32; x += 8) Line(p, float(x), 4, float(x + 5), 10, kSteel);
-            Line(p, std::max(0.0f, x0), 2, std::min(31.0f, x1), 2, kWhite);
+            for (int x = 3; x < 32; x += 8) Line(p, float(x), 4.5f, float(x + 5), 9.5f, kIndigo);
+            Line(p, std::max(0.0f, x0), 10, std::min(31.0f, x1), 10, kIndigo);
+            Line(p, std::max(0.0f, x0), 11, std::min(31.0f, x1), 11, kInk);
+            Line(p, std::max(0.0f, x0), 2, std::min(31.0f, x1), 2, kPale);
         }
         Blit(c, p, int(o.x), int(o.y));
     };
@@ -398,48 +391,204 @@ Canvas MapChip() {
 }
 
 // ----- planets of the starry stages -----
-Canvas Planet(int i) {
-    Canvas c(160, 160);
-    struct Look {
-        Ramp body;
-        uint8_t band;
-        bool ring;
+// Each world's first stage is told apart by what drifts in behind the field:
+// a ringed planet with its moon, a sea world passed by a comet, a red planet in
+// a nebula, a violet planet before distant galaxies, an ice giant under its
+// aurora (and a spare cratered one).
+
+// Smooth deterministic noise in 0..1: a lattice of random values, blended.
+float Noise(float x, float y, uint32_t seed) {
+    auto at = [seed](int i, int j) {
+        uint32_t h = uint32_t(i) * 374761393u + uint32_t(j) * 668265263u + seed * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return float((h ^ (h >> 16)) & 0xffff) / 65535.0f;
     };
-    const Look looks[6] = {{ramp::Gold, kOrange, true},   {ramp::Blue, kGreen, false},  {ramp::Red, kOrange, false},
-                           {ramp::Purple, kPink, false},  {ramp::Cyan, kWhite, true},   {ramp::Olive, kTan, false}};
-    const Look& l = looks[i];
-    float r = l.ring ? 50.0f : 64.0f;
-    auto ringPart = [&](bool front) {
-        for (int y = 0; y < 160; ++y)
-            for (int x = 0; x < 160; ++x) {
-                float dx = x + 0.5f - 80, dy = (y + 0.5f - 80);
-                float u = dx * std::cos(-20 * kRad) - dy * std::sin(-20 * kRad);
-                float v = (dx * std::sin(-20 * kRad) + dy * std::cos(-20 * kRad)) * 4.0f;
-                float d = std::sqrt(u * u + v * v);
-                bool isFront = v > 0;
-                if (d > 62 && d < 76 && isFront == front) c.Set(x, y, d < 66 ? l.body.light : d < 72 ? l.body.mid : l.body.dark);
-            }
-    };
-    if (l.ring) ringPart(false);
-    Ball(c, 80, 80, r, r, l.body);
-    // Bands or continents across the disc, shaded with the ball.
-    Rng rng(uint32_t(i + 3));
-    for (int k = 0; k < 4; ++k) {
-        float yy = 80 - r + (k + 0.7f) * (2 * r / 4.5f) + rng.Float(-4, 4);
-        for (int y = int(yy); y < int(yy + 5 + k % 2 * 3); ++y)
-            for (int x = 0; x < 160; ++x) {
-                float dx = x + 0.5f - 80, dy = y + 0.5f - 80;
-                if (dx * dx + dy * dy < (r - 2) * (r - 2) && c.Get(x, y) != l.body.dark && c.Get(x, y) != l.body.hi)
-                    c.Set(x, y, Dither(x, y, 0.6f, c.Get(x, y), l.band));
+    int i = int(std::floor(x)), j = int(std::floor(y));
+    float fx = x - i, fy = y - j;
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    float a = at(i, j) + (at(i + 1, j) - at(i, j)) * fx;
+    float b = at(i, j + 1) + (at(i + 1, j + 1) - at(i, j + 1)) * fx;
+    return a + (b - a) * fy;
+}
+
+float Cloudy(float x, float y, uint32_t seed) {
+    return (Noise(x / 24, y / 24, seed) * 0.55f + Noise(x / 11, y / 11, seed + 1) * 0.3f +
+            Noise(x / 5, y / 5, seed + 2) * 0.15f);
+}
+
+// A glow that thins out towards the edge of the picture, so no square shows:
+// colours by density, the thin parts dithered against the transparent key.
+void Nebula(Canvas& c, uint32_t seed, const uint8_t (&cols)[3], float reach) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            float dx = (x + 0.5f - c.w / 2.0f) / (c.w / 2.0f), dy = (y + 0.5f - c.h / 2.0f) / (c.h / 2.0f);
+            float fall = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / reach, 0.0f, 1.0f);
+            float d = Cloudy(float(x), float(y), seed) * fall * 2.2f;
+            if (d < 0.18f) continue;
+            uint8_t col = d > 0.75f ? cols[2] : d > 0.5f ? cols[1] : cols[0];
+            c.Set(x, y, d < 0.32f ? Dither(x, y, (d - 0.18f) / 0.14f, kKey, cols[0]) : col);
+        }
+}
+
+// A spiral galaxy seen at a slant: two dithered arms round a bright core.
+void Galaxy(Canvas& c, float cx, float cy, float r, float tilt, float turn) {
+    for (int arm = 0; arm < 2; ++arm)
+        for (int k = 0; k < 70; ++k) {
+            float t = k / 70.0f, a = turn + arm * 180 + t * 300;
+            float rr = r * (0.15f + t);
+            float ex = std::cos(a * kRad) * rr, ey = std::sin(a * kRad) * rr * tilt;
+            uint8_t col = t < 0.35f ? kPale : t < 0.7f ? kSky : kBlue;
+            Disc(c, cx + ex, cy + ey, std::max(0.6f, (1 - t) * r * 0.12f), col);
+        }
+    Oval(c, cx, cy, r * 0.28f, r * 0.28f * tilt + 0.6f, kCream);
+    Oval(c, cx, cy, r * 0.13f, r * 0.13f * tilt + 0.5f, kWhite);
+}
+
+// A comet: a bright head with a warm tail streaming to the upper right.
+void Comet(Canvas& c, float hx, float hy, float len, float deg) {
+    const float a = deg * kRad, ux = std::cos(a), uy = -std::sin(a);
+    for (int k = int(len); k >= 0; --k) {
+        float t = k / len, w = 1.5f + t * len * 0.1f;
+        float x = hx + ux * k, y = hy + uy * k;
+        uint8_t col = t < 0.15f ? kCream : t < 0.45f ? kYellow : t < 0.75f ? kOrange : kRose;
+        for (int j = -int(w); j <= int(w); ++j) {
+            float px = x - uy * j, py = y + ux * j;
+            float edge = std::fabs(float(j)) / (w + 0.5f);
+            if (Dither(int(px), int(py), std::min(1.0f, t * 0.6f + edge * 0.5f), 1, 0) == 1) c.Set(int(px), int(py), col);
+        }
+    }
+    Disc(c, hx, hy, 3.2f, kYellow);
+    Disc(c, hx, hy, 2.2f, kWhite);
+}
+
+// Bands across a shaded disc, following its shading.
+void Bands(Canvas& c, float cx, float cy, float r, const Ramp& body, uint8_t band, uint32_t seed, int count) {
+    Rng rng(seed);
+    for (int k = 0; k < count; ++k) {
+        float yy = cy - r + (k + 0.7f) * (2 * r / (count + 0.5f)) + rng.Float(-4, 4);
+        for (int y = int(yy); y < int(yy + 4 + k % 2 * 3); ++y)
+            for (int x = 0; x < c.w; ++x) {
+                float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                uint8_t cur = c.Get(x, y);
+                if (dx * dx + dy * dy < (r - 2) * (r - 2) && cur != body.dark && cur != body.hi)
+                    c.Set(x, y, Dither(x, y, 0.6f, cur, band));
             }
     }
-    if (l.ring) ringPart(true);
-    // A few craters on the rocky ones.
-    if (i == 2 || i == 5)
-        for (int k = 0; k < 6; ++k) {
-            float a = rng.Float(0, 360) * kRad, d = rng.Float(0, r * 0.7f);
-            Oval(c, 80 + std::cos(a) * d, 80 + std::sin(a) * d, 6, 4, l.body.dark);
+}
+
+// A tilted ring round (cx, cy): the half behind the planet or the half in front.
+void Ring(Canvas& c, float cx, float cy, float rIn, float rOut, float tiltDeg, float flat, const Ramp& r, bool front) {
+    const float cs = std::cos(tiltDeg * kRad), sn = std::sin(tiltDeg * kRad);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            float u = dx * cs - dy * sn, v = (dx * sn + dy * cs) * flat;
+            float d = std::sqrt(u * u + v * v);
+            if (d <= rIn || d >= rOut || (v > 0) != front) continue;
+            float f = (d - rIn) / (rOut - rIn);
+            c.Set(x, y, f < 0.25f ? r.light : f < 0.45f ? r.dark : f < 0.8f ? r.mid : r.light);
         }
+}
+
+void Craters(Canvas& c, float cx, float cy, float r, int n, uint8_t dark, uint8_t rim, uint32_t seed) {
+    Rng rng(seed);
+    for (int k = 0; k < n; ++k) {
+        float a = rng.Float(0, 360) * kRad, d = rng.Float(0, r * 0.7f), cr = rng.Float(r * 0.06f, r * 0.14f);
+        float x = cx + std::cos(a) * d, y = cy + std::sin(a) * d;
+        Oval(c, x + 0.8f, y + 0.8f, cr, cr * 0.75f, rim);
+        Oval(c, x, y, cr, cr * 0.75f, dark);
+    }
+}
+
+Canvas Planet(int i) {
+    Canvas c(160, 160);
+    switch (i) {
+        case 0: {  // a golden ringed planet and its small grey moon
+            Ring(c, 76, 84, 62, 76, -20, 4, ramp::Gold, false);
+            Ball(c, 76, 84, 48, 48, ramp::Gold);
+            Bands(c, 76, 84, 48, ramp::Gold, kOrange, 3, 4);
+            Ring(c, 76, 84, 62, 76, -20, 4, ramp::Gold, true);
+            Ball(c, 138, 26, 13, 13, ramp::Grey);
+            Craters(c, 138, 26, 13, 4, kGreyDark, kGreyLight, 11);
+            break;
+        }
+        case 1: {  // a sea world with green lands and white weather, a comet passing
+            Comet(c, 12, 44, 80, 12);
+            Ball(c, 92, 86, 52, 52, ramp::Blue);
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < 160; ++x) {
+                    float dx = x + 0.5f - 92, dy = y + 0.5f - 86;
+                    if (dx * dx + dy * dy > 49 * 49) continue;
+                    uint8_t cur = c.Get(x, y);
+                    float land = Cloudy(float(x), float(y), 21), cloud = Noise(x / 9.0f, y / 4.0f, 33);
+                    if (land > 0.6f) c.Set(x, y, cur == kIndigo ? kForest : cur == kPale || cur == kSky ? kLime : kGreen);
+                    if (cloud > 0.72f) c.Set(x, y, cur == kIndigo ? kGreyLight : kWhite);
+                }
+            break;
+        }
+        case 2: {  // a red cratered planet wrapped in a nebula
+            const uint8_t glow[3] = {kPurple, kRose, kPink};
+            Nebula(c, 41, glow, 1.0f);
+            const uint8_t blue[3] = {kIndigo, kSteel, kBlue};
+            Canvas far(160, 160);
+            Nebula(far, 47, blue, 0.85f);
+            for (size_t k = 0; k < c.p.size(); ++k)
+                if (c.p[k] == kKey) c.p[k] = far.p[k];
+            Ball(c, 80, 84, 46, 46, ramp::Red);
+            Bands(c, 80, 84, 46, ramp::Red, kOrange, 5, 3);
+            Craters(c, 80, 84, 46, 7, kPlum, kRose, 5);
+            for (int k = 0; k < 14; ++k) {  // young stars inside the cloud
+                Rng rng(uint32_t(60 + k));
+                float x = rng.Float(12, 148), y = rng.Float(12, 148);
+                float dx = x - 80, dy = y - 84;
+                if (dx * dx + dy * dy < 50 * 50) continue;
+                c.Set(int(x), int(y), kWhite);
+                if (k % 3 == 0) {
+                    c.Set(int(x) - 1, int(y), kPale);
+                    c.Set(int(x) + 1, int(y), kPale);
+                    c.Set(int(x), int(y) - 1, kPale);
+                    c.Set(int(x), int(y) + 1, kPale);
+                }
+            }
+            break;
+        }
+        case 3: {  // a violet planet before a spiral galaxy and far-off smudges
+            Galaxy(c, 40, 34, 30, 0.45f, 20);
+            Galaxy(c, 140, 140, 10, 0.6f, 120);
+            Oval(c, 146, 22, 4, 1.6f, kSteel, -20);
+            Oval(c, 146, 22, 1.6f, 0.8f, kPale, -20);
+            Oval(c, 16, 120, 3, 1.2f, kSteel, 30);
+            Ball(c, 92, 94, 52, 52, ramp::Purple);
+            Bands(c, 92, 94, 52, ramp::Purple, kPink, 7, 5);
+            Ball(c, 70, 122, 9, 5, ramp::Pink, -10, false);  // a storm
+            break;
+        }
+        case 4: {  // an ice giant with a thin ring and an aurora over its pole
+            Ring(c, 80, 86, 56, 70, 15, 5, ramp::Cyan, false);
+            Ball(c, 80, 86, 46, 46, ramp::Cyan);
+            Bands(c, 80, 86, 46, ramp::Cyan, kSky, 9, 4);
+            Oval(c, 74, 46, 20, 7, kWhite);
+            // Curtains of light hanging over the pole, thinning upwards.
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < 160; ++x) {
+                    float dx = x + 0.5f - 80, dy = y + 0.5f - 86, d = std::sqrt(dx * dx + dy * dy);
+                    float ang = std::atan2(-dy, dx) / kRad;
+                    if (d < 47 || d > 74 || ang < 30 || ang > 150 || c.Get(x, y) != kKey) continue;
+                    float curtain = Noise(ang / 5.0f, 0.5f, 77);
+                    float t = (d - 47) / 27 + (1 - curtain) * 0.45f + std::fabs(ang - 90) / 160;
+                    if (t < 1.0f) c.Set(x, y, Dither(x, y, t, t < 0.35f ? kLime : kGreen, kKey));
+                }
+            Ring(c, 80, 86, 56, 70, 15, 5, ramp::Cyan, true);
+            break;
+        }
+        default: {  // a spare: a cratered olive moon
+            Ball(c, 80, 80, 62, 62, ramp::Olive);
+            Bands(c, 80, 80, 62, ramp::Olive, kTan, 8, 4);
+            Craters(c, 80, 80, 62, 9, kOliveDark, kTan, 8);
+            break;
+        }
+    }
     Outline(c, kInk);
     return c;
 }
@@ -453,45 +602,110 @@ void BuildScenery(DataFiles& out) {
         Disc(c, 6, 6, 4, kGreyLight);
         mb.Add(0, {{c, 10}});
     }
-    {  // 1: distant twinkling star
-        Canvas a(7, 7), b(7, 7);
-        FillRect(a, 3, 3, 1, 1, kPale);
-        FillRect(a, 2, 3, 3, 1, kGreyLight);
-        FillRect(a, 3, 2, 1, 3, kGreyLight);
-        a.Set(3, 3, kWhite);
-        FillRect(b, 3, 3, 1, 1, kWhite);
-        FillRect(b, 1, 3, 5, 1, kPale);
-        FillRect(b, 3, 1, 1, 5, kPale);
-        mb.Add(1, {{a, 20}, {b, 8}});
+    {  // 1: distant star, twinkling through cool and warm tints (stars spawned
+       // at different moments twinkle out of step, so the field is many-coloured)
+        auto star = [](uint8_t core, uint8_t arm, int reach) {
+            Canvas a(7, 7);
+            if (reach > 1) {
+                FillRect(a, 3 - reach, 3, 2 * reach + 1, 1, arm);
+                FillRect(a, 3, 3 - reach, 1, 2 * reach + 1, arm);
+            }
+            FillRect(a, 2, 3, 3, 1, arm);
+            FillRect(a, 3, 2, 1, 3, arm);
+            a.Set(3, 3, core);
+            return a;
+        };
+        mb.Add(1, {{star(kPale, kSteel, 1), 18},
+                   {star(kWhite, kPale, 2), 6},
+                   {star(kPale, kGreyLight, 1), 14},
+                   {star(kCream, kOchre, 1), 16},
+                   {star(kWhite, kTan, 2), 5},
+                   {star(kSky, kBlue, 1), 14}});
     }
-    {  // 2: a nearer star
-        Canvas a(13, 13), b(13, 13);
-        FlatPoly(a, Star(6.5f, 6.5f, 6, 1.6f, 4, 0), kCream);
-        Disc(a, 6.5f, 6.5f, 1.5f, kWhite);
-        FlatPoly(b, Star(6.5f, 6.5f, 4.5f, 1.4f, 4, 0), kPale);
-        Disc(b, 6.5f, 6.5f, 1.5f, kWhite);
-        mb.Add(2, {{a, 10}, {b, 10}});
+    {  // 2: a nearer star: a four-pointed sparkle in a faint halo, turning
+        auto sparkle = [](float rot, float arm) {
+            Canvas a(15, 15);
+            // A thin glow, dithered so the sky shows through (it crosses dusk skies too).
+            Canvas glow(15, 15);
+            Disc(glow, 7.5f, 7.5f, 4.0f, kSteel);
+            for (int y = 0; y < 15; ++y)
+                for (int x = 0; x < 15; ++x)
+                    if (glow.Get(x, y) != kKey && (x + y) % 2 == 0) a.Set(x, y, kSteel);
+            FlatPoly(a, Star(7.5f, 7.5f, arm, 1.5f, 4, rot), kCream);
+            FlatPoly(a, Star(7.5f, 7.5f, arm * 0.55f, 1.0f, 4, rot), kWhite);
+            Disc(a, 7.5f, 7.5f, 1.4f, kWhite);
+            return a;
+        };
+        mb.Add(2, {{sparkle(0, 7), 10}, {sparkle(0, 5), 6}, {sparkle(45, 4), 6}, {sparkle(0, 5), 6}});
     }
-    {  // 3: a streak of glowing dust
-        Canvas a(40, 10);
-        for (int x = 0; x < 40; ++x) {
-            float f = x / 39.0f;
-            int h = int(1 + f * 3);
-            for (int y = 5 - h; y <= 4 + h; ++y) a.Set(x, y, Dither(x, y, f, kSteel, kSky));
+    {  // 3: a little comet streaking past: the head leads (they fly left), the
+       // tail glows warm from white through gold to rose
+        std::vector<Frame> f;
+        for (int k = 0; k < 2; ++k) {
+            Canvas a(56, 12);
+            for (int x = 4; x < 56; ++x) {
+                float t = (x - 4) / 51.0f;
+                float h = 3.6f * (1 - t) + 0.6f;
+                uint8_t col = t < 0.12f ? kCream : t < 0.4f ? kYellow : t < 0.7f ? kOrange : kRose;
+                for (int y = 0; y < 12; ++y) {
+                    float e = std::fabs(y + 0.5f - 6) / h;
+                    if (e > 1) continue;
+                    float thin = t * 0.7f + e * 0.4f + ((x + k * 2) % 7 == 0 ? 0.2f : 0.0f);
+                    if (Dither(x, y, std::min(1.0f, thin), 1, 0) == 1) a.Set(x, y, e > 0.6f && t > 0.3f ? kRose : col);
+                }
+            }
+            Disc(a, 5, 6, 3.6f, kYellow);
+            Disc(a, 4.6f, 6, 2.4f, kWhite);
+            f.push_back({a, 4});
         }
-        Disc(a, 35, 5, 3.5f, kPale);
-        Disc(a, 35, 5, 2, kWhite);
-        mb.Add(3, {{a, 10}});
+        mb.Add(3, f);
     }
-    {  // 4: a small ringed rock
-        Canvas a(30, 20);
-        Ball(a, 15, 10, 7, 7, ramp::Grey);
-        Oval(a, 15, 12, 14, 3, kGreyLight, 10);
-        Oval(a, 15, 12, 10, 1.6f, kKey, 10);
-        Outline(a, kInk);
-        mb.Add(4, {{a, 10}});
+    {  // 4: a small ringed rock tumbling by
+        std::vector<Frame> f;
+        for (int k = 0; k < 2; ++k) {
+            Canvas a(30, 20);
+            Oval(a, 15, 11, 14, 3.2f, kOchre, 10);
+            Oval(a, 15, 11, 10.5f, 1.8f, kKey, 10);
+            Ball(a, 15, 10, 7, 6.5f, ramp::Brown, k * 30.0f);
+            Disc(a, 12 + k * 2.0f, 8, 1.6f, kBrownDark);
+            Disc(a, 17 - k, 12, 1.2f, kBrownDark);
+            // The ring's near half passes in front.
+            for (int y = 11; y < 20; ++y)
+                for (int x = 0; x < 30; ++x) {
+                    float dx = x + 0.5f - 15, dy = y + 0.5f - 11;
+                    float u = dx * std::cos(10 * kRad) - dy * std::sin(10 * kRad);
+                    float v = dx * std::sin(10 * kRad) + dy * std::cos(10 * kRad);
+                    float d = u * u / (14 * 14) + v * v / (3.2f * 3.2f), din = u * u / (10.5f * 10.5f) + v * v / (1.8f * 1.8f);
+                    if (v > 0 && d <= 1 && din > 1) a.Set(x, y, d > 0.6f ? kOchre : kTan);
+                }
+            Outline(a, kInk);
+            f.push_back({a, 12});
+        }
+        mb.Add(4, f);
     }
-    mb.Add(5, {{Cloud(96, 40, kGreyLight, kPale), 30}});
+    {  // 5: a dusk cloud: violet body, its underside lit rose and gold by the low sun
+        const int w = 96, h = 40;
+        Canvas c(w, h);
+        Oval(c, w * 0.5f, h * 0.62f, w * 0.48f, h * 0.34f, kRose);
+        Oval(c, w * 0.35f, h * 0.45f, w * 0.2f, h * 0.3f, kRose);
+        Oval(c, w * 0.6f, h * 0.38f, w * 0.24f, h * 0.34f, kRose);
+        Oval(c, w * 0.5f, h * 0.56f, w * 0.46f, h * 0.3f, kPurple);
+        Oval(c, w * 0.35f, h * 0.4f, w * 0.19f, h * 0.27f, kPurple);
+        Oval(c, w * 0.6f, h * 0.33f, w * 0.23f, h * 0.31f, kPurple);
+        Oval(c, w * 0.18f, h * 0.6f, w * 0.14f, h * 0.22f, kPurple);
+        Oval(c, w * 0.8f, h * 0.55f, w * 0.15f, h * 0.24f, kPurple);
+        Oval(c, w * 0.36f, h * 0.36f, w * 0.12f, h * 0.16f, kPink);
+        Oval(c, w * 0.8f, h * 0.47f, w * 0.08f, h * 0.12f, kPink);
+        Oval(c, w * 0.58f, h * 0.27f, w * 0.14f, h * 0.17f, kPink);
+        for (int x = 0; x < w; ++x)  // the gold rim along the bottom edge
+            for (int y = h - 1; y > 0; --y)
+                if (c.Get(x, y) != kKey) {
+                    c.Set(x, y, kTan);
+                    if (c.Get(x, y - 1) == kRose) c.Set(x, y - 1, kOrange);
+                    break;
+                }
+        mb.Add(5, {{c, 30}});
+    }
     {  // 9, 10: falling flakes and petals (layer 10, in front of the actors)
         std::vector<Frame> flake, petal;
         for (int i = 0; i < 4; ++i) {

@@ -18,7 +18,9 @@ std::vector<CatalogueMotion> Range(int from, int to, int w, int h) {
 
 // Enemy files: ids 1 emerging, 2 normal, 8 dying, 26 action, 27 second action;
 // frames about twice the kind's hit radius across.
-CatalogueMotionFile Enemy(const char* file, int size) { return {file, Ids({2, 1, 8, 26, 27}, size, size)}; }
+CatalogueMotionFile Enemy(const char* file, int size, Facing facing = Facing::kRight) {
+    return {file, Ids({2, 1, 8, 26, 27}, size, size), facing};
+}
 
 std::vector<CatalogueMotionFile> BuildMotions() {
     std::vector<CatalogueMotionFile> v;
@@ -50,24 +52,30 @@ std::vector<CatalogueMotionFile> BuildMotions() {
     }
     v.push_back({"Bullet.bin", Ids({0, 1}, 20, 20)});
     v.push_back(Enemy("Enemy.bin", 36));
+    // Most enemies face right and are mirrored when they face left. The spinner
+    // always travels left, the frog is mirrored when it leaps right, the wind
+    // spirit swaps its mirroring during its loop, and the bee and the fish are
+    // turned along their flight.
+    constexpr Facing L = Facing::kLeft, E = Facing::kEither, T = Facing::kTurned;
     const struct {
         const char* file;
         int size;
+        Facing facing = Facing::kRight;
     } enemies[] = {
-        {"En_SpinnerN.bin", 36}, {"En_PodN.bin", 128},   {"En_EscaperN.bin", 36}, {"En_HachiN.bin", 36},
+        {"En_SpinnerN.bin", 36, L}, {"En_PodN.bin", 128},   {"En_EscaperN.bin", 36}, {"En_HachiN.bin", 36, T},
         {"En_RocketN.bin", 36},  {"En_RocketV.bin", 36}, {"En_FreqN.bin", 36},    {"En_FreqV.bin", 36},
         {"En_HoverN.bin", 36},   {"En_CarN.bin", 36},    {"En_FallN.bin", 36},    {"En_MeteoN.bin", 36},
         {"En_MeteoFN.bin", 36},  {"En_VertDN.bin", 36},  {"En_VertUN.bin", 36},   {"En_FlowerN.bin", 36},
-        {"En_MushN.bin", 36},    {"En_WindN.bin", 36},   {"En_CottonN.bin", 36},  {"En_BombBirdN.bin", 96},
+        {"En_MushN.bin", 36},    {"En_WindN.bin", 36, E},   {"En_CottonN.bin", 36},  {"En_BombBirdN.bin", 96},
         {"En_PotN.bin", 96},     {"En_Ammo.bin", 36},    {"En_CrabN.bin", 36},    {"En_Hitode.bin", 36},
-        {"En_Fuji.bin", 36},     {"En_Fish.bin", 36},    {"En_Mine.bin", 96},     {"En_Volcano.bin", 36},
-        {"En_Phenix.bin", 36},   {"En_Frame.bin", 36},   {"En_FireMan.bin", 36},  {"En_Frog.bin", 36},
+        {"En_Fuji.bin", 36},     {"En_Fish.bin", 36, T},    {"En_Mine.bin", 96},     {"En_Volcano.bin", 36},
+        {"En_Phenix.bin", 36},   {"En_Frame.bin", 36},   {"En_FireMan.bin", 36},  {"En_Frog.bin", 36, L},
         {"En_FireBomb.bin", 64}, {"En_SurpriChu.bin", 36}, {"En_EscapeChu.bin", 36}, {"En_JumpChu.bin", 36},
         {"En_RollChuM.bin", 36}, {"En_ScytheChu.bin", 36}, {"En_RollChuL.bin", 64}, {"En_RollChuS.bin", 32},
         {"En_Penguin.bin", 36},  {"En_Yeti.bin", 36},    {"En_SnowBall.bin", 36}, {"En_IceTetran.bin", 36},
         {"En_IceEdge.bin", 36},  {"En_Windy.bin", 64},   {"En_Snow.bin", 20},
     };
-    for (auto& e : enemies) v.push_back(Enemy(e.file, e.size));
+    for (auto& e : enemies) v.push_back(Enemy(e.file, e.size, e.facing));
     return v;
 }
 
@@ -108,6 +116,11 @@ CatalogueMotion CatalogueSize(const std::string& file, int id) {
         for (auto& m : f->motions)
             if (m.id == id) return m;
     return {id, 0, 0};
+}
+
+Facing CatalogueFacing(const std::string& file) {
+    const CatalogueMotionFile* f = FindMotionFile(file);
+    return f ? f->facing : Facing::kNone;
 }
 
 }  // namespace pic

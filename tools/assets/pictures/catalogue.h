@@ -12,9 +12,20 @@ struct CatalogueMotion {
     int w, h;  // frame size; 0 where frames of one motion differ (labels, strips)
 };
 
+// Which way an enemy's pictures face. The game mirrors most enemies when they
+// face left and turns a few along their heading; the drawing has to agree.
+enum class Facing {
+    kNone,    // not an enemy file
+    kRight,   // faces right: the game mirrors it to face left
+    kLeft,    // faces left: the game mirrors it to face right
+    kEither,  // a front view that reads the same mirrored or not
+    kTurned,  // drawn along its heading and turned by the game: the same top to bottom
+};
+
 struct CatalogueMotionFile {
     std::string file;  // "Boy.bin", under bin/
     std::vector<CatalogueMotion> motions;
+    Facing facing = Facing::kNone;
 };
 
 struct CataloguePicture {
@@ -27,5 +38,7 @@ const std::vector<CataloguePicture>& PictureCatalogue();
 const CatalogueMotionFile* FindMotionFile(const std::string& file);
 // Frame size of one motion of a file, or {0, 0}.
 CatalogueMotion CatalogueSize(const std::string& file, int id);
+// How an enemy file's pictures face; kNone for other files.
+Facing CatalogueFacing(const std::string& file);
 
 }  // namespace pic

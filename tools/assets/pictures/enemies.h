@@ -1,7 +1,8 @@
 #pragma once
 // Enemy pictures: one drawing routine per motion file. Every routine draws the
 // enemy facing right into a canvas of its frame size, for a motion id
-// (1 emerging, 2 normal, 8 hurt, 26 action, 27 second action) and frame index.
+// (1 emerging, 2 normal, 8 hurt, 26 action, 27 second action) and frame index;
+// the files the catalogue lists as facing left are mirrored afterwards.
 #include "pictures/canvas.h"
 
 namespace pic {
@@ -11,6 +12,9 @@ using EnemyDraw = void (*)(Canvas& c, int id, int t);
 // Shared bits of enemy faces: angry eyes looking ahead, crosses when hurt.
 void EnemyEyes(Canvas& c, float x1, float y1, float x2, float y2, float r, int id, float lx = 0.6f, float ly = 0.1f);
 V2 Pt(float x, float y);
+// Copies the upper half of a picture mirrored onto its lower half: for enemies
+// the game turns along their heading, which must read the same upside down.
+void MirrorTopToBottom(Canvas& c);
 
 #define PERMOKA_ENEMY(name) void Draw##name(Canvas& c, int id, int t)
 PERMOKA_ENEMY(Placeholder);

@@ -72,6 +72,8 @@ inline constexpr Ramp Skin{kBrown, kTan, kSkin, kWhite};
 inline constexpr Ramp Brown{kPlum, kBrownDark, kBrown, kTan};
 inline constexpr Ramp Grey{kGreyDark, kGrey, kGreyLight, kPale};
 inline constexpr Ramp White{kGreyLight, kPale, kWhite, kWhite};
+// White things of the snowfield: shaded in blue so they stand off the snow.
+inline constexpr Ramp Snow{kBlue, kSky, kPale, kWhite};
 inline constexpr Ramp Dark{kInk, kSlate, kGreyDarker, kGreyDark};
 inline constexpr Ramp Olive{kOliveDark, kOchre, kOlive, kTan};
 inline constexpr Ramp Indigo{kInk, kIndigo, kSteel, kBlue};

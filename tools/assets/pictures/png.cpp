@@ -97,7 +97,7 @@ void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Canvas& c, const std::vector<Rgb>& palette) {
+std::vector<uint8_t> EncodePng(const Canvas& c, const std::vector<Rgb>& palette, bool keyTransparent) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> ihdr;
     for (uint32_t v : {uint32_t(c.w), uint32_t(c.h)})
@@ -110,6 +110,7 @@ std::vector<uint8_t> EncodePng(const Canvas& c, const std::vector<Rgb>& palette)
         plte.insert(plte.end(), {e.r, e.g, e.b});
     }
     Chunk(png, "PLTE", plte);
+    if (keyTransparent) Chunk(png, "tRNS", {0});
     std::vector<uint8_t> raw;
     raw.reserve(size_t(c.w + 1) * c.h);
     for (int y = 0; y < c.h; ++y) {

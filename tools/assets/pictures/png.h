@@ -9,6 +9,8 @@
 
 namespace pic {
 
-std::vector<uint8_t> EncodePng(const Canvas& c, const std::vector<Rgb>& palette);
+// keyTransparent: palette entry 0 (the key) is written fully transparent (tRNS),
+// for pictures shown outside the game, such as the desktop icons.
+std::vector<uint8_t> EncodePng(const Canvas& c, const std::vector<Rgb>& palette, bool keyTransparent = false);
 
 }  // namespace pic

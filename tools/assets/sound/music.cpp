@@ -213,7 +213,7 @@ bool BuildTrack(const TrackText& track, std::vector<float>& out, std::string& er
         return false;
     }
     float gain = kMusicLoudness / rms;
-    if (peak * gain > kPeakCeiling) gain = kPeakCeiling / peak;
+    if (peak * gain > kMusicCeiling) gain = kMusicCeiling / peak;
     for (float& v : out) v *= gain;
     return true;
 }

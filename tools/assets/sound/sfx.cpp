@@ -160,6 +160,6 @@ std::vector<float> BuildEffect(const EffectDef& def) {
     const size_t maxLen = static_cast<size_t>(kSoundRate * 2 - 1);
     if (mix.size() > maxLen) mix.resize(maxLen);
     FadeEdges(mix, kSoundRate / 400, kSoundRate / 200);
-    LevelTo(mix, kEffectLoudness * def.gain, kPeakCeiling);
+    LevelTo(mix, kEffectLoudness * def.gain, std::min(kEffectCeiling * std::max(def.gain, 1.0f), kPeakCeiling));
     return mix;
 }

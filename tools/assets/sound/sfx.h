@@ -45,7 +45,7 @@ struct SfxPart {
 struct EffectDef {
     const char* name;  // file name without ".wav"
     std::vector<SfxPart> parts;
-    float gain = 1.0f;  // relative to the shared loudness, for cues that repeat fast
+    float gain = 1.0f;  // relative to the shared loudness: softer for cues that repeat fast, louder for jingles
 };
 
 // The 46 effects in the game's effect-number order (0 Shot_A ... 45 En_WindyGenerate).

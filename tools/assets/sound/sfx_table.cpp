@@ -60,10 +60,11 @@ const std::vector<EffectDef>& EffectTable() {
                     {{.wave = W::Sine, .base = 0.16f, .slide = -0.3f, .sustain = 0.03f, .decay = 0.14f}}}},
 
         // --- shot outcomes and aiming
-        // shot bouncing off the field edge: a short glassy tink
+        // shot bouncing off the field edge: a short glassy tink, kept soft as
+        // rapid fire sets off several a second
         {"Reflect", {{{.wave = W::Triangle, .base = Hz(C7), .sustain = 0.01f, .punch = 0.6f, .decay = 0.14f,
                        .hpf = 0.2f}},
-                     {{.wave = W::Triangle, .base = Hz(G6), .sustain = 0.01f, .decay = 0.1f, .hpf = 0.2f}}}},
+                     {{.wave = W::Triangle, .base = Hz(G6), .sustain = 0.01f, .decay = 0.1f, .hpf = 0.2f}}}, 0.7f},
         // tough enemy took a hit but lives: dull knock
         {"ShotDamage", {{{.wave = W::Square, .base = 0.46f, .slide = -0.5f, .duty = 0.3f, .sustain = 0.03f,
                           .punch = 0.5f, .decay = 0.08f, .lpf = 0.6f, .hpf = 0.15f}}}},
@@ -76,7 +77,7 @@ const std::vector<EffectDef>& EffectTable() {
         {"Charged", {{{.wave = W::Square, .base = Hz(E6), .duty = 0.5f, .sustain = 0.05f, .punch = 0.3f,
                        .decay = 0.12f, .hpf = 0.1f}},
                      {{.wave = W::Sine, .base = Hz(E6 * 1.5), .vibDepth = 0.04f, .vibSpeed = 0.7f,
-                       .sustain = 0.08f, .punch = 0.4f, .decay = 0.35f}, 0.07f}}},
+                       .sustain = 0.08f, .punch = 0.4f, .decay = 0.35f}, 0.07f}}, 1.3f},
         // aim adjust: tiny saw tick
         {"AngleMode", {{{.wave = W::Saw, .base = 0.7f, .sustain = 0.02f, .decay = 0.05f, .hpf = 0.15f}}}},
         // shot change: quick two-step up
@@ -132,12 +133,12 @@ const std::vector<EffectDef>& EffectTable() {
                     .punch = 0.5f, .decay = 0.12f, .hpf = 0.05f}, 0.07f}}},
         // coin-like pick-up
         {"GetItem", {{{.wave = W::Square, .base = Hz(B5), .duty = 0.5f, .arpMod = 0.53f, .arpAt = 0.06f,
-                       .sustain = 0.05f, .punch = 0.45f, .decay = 0.25f}}}},
+                       .sustain = 0.05f, .punch = 0.45f, .decay = 0.25f}}}, 1.3f},
         // the top item: a rising arpeggio in saw
         {"GetItem2", {{{.wave = W::Saw, .base = Hz(C6), .sustain = 0.03f, .punch = 0.3f, .decay = 0.09f}},
                       {{.wave = W::Saw, .base = Hz(E6), .sustain = 0.03f, .punch = 0.3f, .decay = 0.09f}, 0.05f},
                       {{.wave = W::Saw, .base = Hz(G6), .sustain = 0.03f, .punch = 0.3f, .decay = 0.09f}, 0.1f},
-                      {{.wave = W::Saw, .base = Hz(C7), .sustain = 0.06f, .punch = 0.3f, .decay = 0.25f}, 0.15f}}},
+                      {{.wave = W::Saw, .base = Hz(C7), .sustain = 0.06f, .punch = 0.3f, .decay = 0.25f}, 0.15f}}, 1.5f},
         // extra life: a little fanfare, C E G, C E G C
         {"Extend", {{Note(C5, 0.03f, 0.06f), 0.0f},
                     {Note(E5, 0.03f, 0.06f), 0.07f},
@@ -146,14 +147,14 @@ const std::vector<EffectDef>& EffectTable() {
                     {Note(E6, 0.03f, 0.06f), 0.28f},
                     {Note(G6, 0.03f, 0.06f), 0.35f},
                     {{.wave = W::Square, .base = Hz(C7), .duty = 0.5f, .vibDepth = 0.05f, .vibSpeed = 0.65f,
-                      .sustain = 0.2f, .punch = 0.3f, .decay = 0.35f, .hpf = 0.05f}, 0.42f}}},
+                      .sustain = 0.2f, .punch = 0.3f, .decay = 0.35f, .hpf = 0.05f}, 0.42f}}, 1.5f},
         // result screen slides in: a filtered noise swoosh
         {"ResultIn", {{{.wave = W::Noise, .base = 0.45f, .slide = 0.05f, .attack = 0.28f, .sustain = 0.08f,
                         .decay = 0.3f, .lpf = 0.35f, .lpfSweep = 0.35f, .lpfRes = 0.5f, .hpf = 0.05f}}}},
         // payout: a quick ringing coin roll ending high
         {"Result", {{{.wave = W::Square, .base = Hz(E6), .duty = 0.5f, .arpMod = 0.53f, .arpAt = 0.035f,
                       .repeatEvery = 0.07f, .sustain = 0.3f, .decay = 0.08f, .hpf = 0.05f}},
-                    {Note(C7, 0.1f, 0.4f, 0.5f), 0.36f}}},
+                    {Note(C7, 0.1f, 0.4f, 0.5f), 0.36f}}, 1.5f},
         // enemy bullet: low dull puff, unlike any player shot
         {"Bullet", {{{.wave = W::Square, .base = 0.36f, .slide = -0.22f, .duty = 0.6f, .sustain = 0.03f,
                       .punch = 0.3f, .decay = 0.08f, .lpf = 0.55f}}}},

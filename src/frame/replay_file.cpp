@@ -1,0 +1,456 @@
+#include "frame/replay_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace {
+
+constexpr std::string_view kMagic = "permoka-replay";
+constexpr size_t kMaxFileBytes = 64u << 20;  // a day of play is far smaller
+constexpr long long kMaxFrames = 1000000000LL;
+constexpr long long kMaxScore = 999999999LL;
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool Integer(std::string_view word, long long low, long long high, long long& out) {
+    if (word.empty() || word.size() > 20) return false;
+    long long v = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size() || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+bool Unsigned64(std::string_view word, uint64_t& out) {
+    if (word.empty() || word.size() > 20) return false;
+    uint64_t v = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size()) return false;
+    out = v;
+    return true;
+}
+
+bool Float(std::string_view word, float& out) {
+    if (word.empty() || word.size() > 40) return false;
+    std::string copy(word);
+    char* end = nullptr;
+    errno = 0;
+    float v = std::strtof(copy.c_str(), &end);
+    if (*end || errno || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::string FloatText(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));  // nine digits give the float back exactly
+    return text;
+}
+
+ReplayReadResult Damaged(const std::string& why) {
+    return {ReplayProblem::Damaged, "the replay is damaged or not a replay: " + why};
+}
+
+// Reads one header line into `out`; false with the reason.
+bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::string& why) {
+    const std::string_view key = w[0];
+    const size_t n = w.size() - 1;
+    long long v[12] = {};
+    auto ints = [&](size_t count, long long low, long long high) {
+        if (n != count) {
+            why = std::string(key) + " needs " + std::to_string(count) + " value" + (count > 1 ? "s" : "");
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (!Integer(w[i + 1], low, high, v[i])) {
+                why = std::string(key) + ": \"" + std::string(w[i + 1]) + "\" is not a number in " +
+                      std::to_string(low) + ".." + std::to_string(high);
+                return false;
+            }
+        return true;
+    };
+    auto floats = [&](size_t first, size_t count, float* into) {
+        for (size_t i = 0; i < count; ++i)
+            if (first + i >= w.size() || !Float(w[first + i], into[i])) {
+                why = std::string(key) + ": expected " + std::to_string(count) + " decimal numbers";
+                return false;
+            }
+        return true;
+    };
+    if (key == "game") {
+        if (n != 1 || w[1].size() > 40) return why = "game needs one version", false;
+        out.gameVersion = std::string(w[1]);
+    } else if (key == "players") {
+        if (!ints(1, 1, 2)) return false;
+        out.players = static_cast<int>(v[0]);
+    } else if (key == "chars") {
+        if (!ints(2, 0, 2)) return false;
+        out.chars[0] = static_cast<int>(v[0]);
+        out.chars[1] = static_cast<int>(v[1]);
+    } else if (key == "loop") {
+        if (!ints(1, 0, 199)) return false;
+        out.loop = static_cast<int>(v[0]);
+    } else if (key == "area") {
+        if (!ints(1, 0, 14)) return false;
+        out.area = static_cast<int>(v[0]);
+    } else if (key == "invincible") {
+        if (!ints(1, 0, 1)) return false;
+        out.invincible = v[0] != 0;
+    } else if (key == "random") {
+        // Ten billion draws are days of play; far more is no game of ours (and would take long to wind on).
+        if (n != 2 || !Integer(w[1], 0, 4294967295LL, v[0]) || !Unsigned64(w[2], out.draws) ||
+            out.draws > 10000000000ULL)
+            return why = "random needs a seed and a count of draws up to ten billion", false;
+        out.seed = static_cast<uint32_t>(v[0]);
+    } else if (key == "input1" || key == "input2") {
+        if (!ints(12, 0, 65535)) return false;
+        if (v[0] > 511 || v[1] > 511 || v[2] > 511) return why = std::string(key) + ": buttons out of range", false;
+        ReplayInputStart& in = out.input[key == "input1" ? 0 : 1];
+        in.logical = static_cast<uint16_t>(v[0]);
+        in.previous = static_cast<uint16_t>(v[1]);
+        in.repeat = static_cast<uint32_t>(v[2]);
+        for (int b = 0; b < 9; ++b) in.held[b] = static_cast<uint16_t>(v[3 + b]);
+    } else if (key == "scroll") {
+        float f[4];
+        if (n != 5 || !floats(1, 4, f) || !Integer(w[5], 0, kMaxFrames, v[0]))
+            return why = "scroll needs four decimal numbers and a step count", false;
+        out.scrollFrom[0] = f[0];
+        out.scrollFrom[1] = f[1];
+        out.scrollTo[0] = f[2];
+        out.scrollTo[1] = f[3];
+        out.scrollSteps = static_cast<int>(v[0]);
+    } else if (key == "bonus") {
+        if (!ints(1, 0, 1000000)) return false;
+        out.bonusLevel = static_cast<int>(v[0]);
+    } else if (key == "spawn") {
+        ReplaySpawn s;
+        float f[2];
+        if (n != 4 || !Integer(w[1], 0, 15, v[0]) || !Integer(w[2], 0, 1000, v[1]) || !floats(3, 2, f))
+            return why = "spawn needs a slot 0..15, a kind and a position", false;
+        for (const ReplaySpawn& other : out.spawns)
+            if (other.slot == v[0]) return why = "spawn slot " + std::to_string(v[0]) + " twice", false;
+        s.slot = static_cast<int>(v[0]);
+        s.kind = static_cast<int>(v[1]);
+        s.x = f[0];
+        s.y = f[1];
+        out.spawns.push_back(s);
+    } else if (key == "position1" || key == "position2") {
+        if (n != 2 || !floats(1, 2, out.positions[key == "position1" ? 0 : 1]))
+            return why = std::string(key) + " needs two decimal numbers", false;
+    } else if (key == "music") {
+        if (!ints(3, -1, 1000000)) return false;
+        if (v[0] > 10 || v[1] > 10 || v[2] < 0) return why = "music: no such track", false;
+        for (int k = 0; k < 3; ++k) out.music[k] = static_cast<int>(v[k]);
+    } else if (key == "frames") {
+        if (!ints(1, 1, kMaxFrames)) return false;
+        out.frames = static_cast<int>(v[0]);
+    } else if (key == "scores") {
+        if (!ints(2, 0, kMaxScore)) return false;
+        out.scores[0] = static_cast<int32_t>(v[0]);
+        out.scores[1] = static_cast<int32_t>(v[1]);
+    } else if (key == "reached") {
+        if (!ints(2, 0, 1000000)) return false;
+        if (v[1] > 14) return why = "reached: no such area", false;
+        out.reachedLoop = static_cast<int>(v[0]);
+        out.reachedArea = static_cast<int>(v[1]);
+    } else if (key == "outcome") {
+        if (n != 1 || (w[1] != "gameover" && w[1] != "finished" && w[1] != "quit" && w[1] != "stopped"))
+            return why = "outcome is one of gameover, finished, quit, stopped", false;
+        out.outcome = std::string(w[1]);
+    } else {
+        why = "unknown header line \"" + std::string(key) + "\"";
+        return false;
+    }
+    return true;
+}
+
+// Up, Down, Left, Right, Shot, Jump, Angle, Extra, Pause: player 1 in small letters, player 2 in capitals.
+constexpr char kButtonLetters[2][10] = {"udlrsjaep", "UDLRSJAEP"};
+
+int ButtonLetter(char c, int& player) {
+    for (player = 0; player < 2; ++player)
+        for (int b = 0; b < 9; ++b)
+            if (kButtonLetters[player][b] == c) return b;
+    player = 0;
+    return -1;
+}
+
+constexpr const char* kRequired[] = {"game",   "players", "chars",     "loop",      "area",   "random",
+                                     "input1", "input2",  "scroll",    "bonus",     "position1", "position2",
+                                     "music",  "frames", "scores",  "reached",   "outcome"};
+
+}  // namespace
+
+uint32_t ReplayChecksum(std::string_view text) {
+    // CRC-32 (the zlib one), bit by bit: recordings are small.
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : text) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+ReplayReadResult ParseReplay(std::string_view text, ReplayData& out, bool checkSum) {
+    out = ReplayData{};
+    if (text.size() > kMaxFileBytes) return Damaged("the file is far too big");
+    // Lines, each without its end ("\n", or "\r\n" after an editor's visit).
+    std::vector<std::string_view> lines;
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        starts.push_back(at);
+        at = end + 1;
+    }
+    if (lines.empty()) return Damaged("the file is empty");
+    for (char c : text)
+        if (c == '\0') return Damaged("it holds binary data");
+
+    std::vector<std::string_view> first = Words(lines[0]);
+    long long version = 0;
+    if (first.size() != 2 || first[0] != kMagic || !Integer(first[1], 1, 1000000, version))
+        return Damaged("it does not start with \"permoka-replay VERSION\"");
+    if (version != kReplayFormatVersion)
+        return {ReplayProblem::OtherFormat, "the replay is in format version " + std::to_string(version) +
+                                                ", and this game reads version " +
+                                                std::to_string(kReplayFormatVersion) + " only"};
+
+    // The last non-empty line closes the file with the checksum of everything before it.
+    size_t last = lines.size();
+    while (last > 0 && lines[last - 1].empty()) --last;
+    std::vector<std::string_view> closing = Words(lines[last - 1]);
+    if (last < 2 || closing.size() != 2 || closing[0] != "check") {
+        for (size_t i = 1; i + 1 < last; ++i)
+            if (lines[i].substr(0, 6) == "check ") return Damaged("lines after the closing check line");
+        return Damaged("it ends early (the closing \"check\" line is missing): the file was cut short");
+    }
+    if (checkSum) {
+        if (closing[1].size() != 8) return Damaged("the check line is garbled");
+        uint32_t stored = 0;
+        auto [end, ec] = std::from_chars(closing[1].data(), closing[1].data() + 8, stored, 16);
+        if (ec != std::errc() || end != closing[1].data() + 8) return Damaged("the check line is garbled");
+        if (ReplayChecksum(text.substr(0, starts[last - 1])) != stored)
+            return Damaged("its checksum does not match its contents (the file was changed or damaged)");
+    }
+
+    std::vector<std::string> seen;
+    size_t i = 1;
+    for (; i + 1 < last; ++i) {
+        std::vector<std::string_view> w = Words(lines[i]);
+        if (w.empty()) continue;
+        if (w.size() == 1 && w[0] == "inputs") break;
+        std::string why;
+        for (const std::string& key : seen)
+            if (key == w[0] && key != "spawn") return Damaged("line " + std::to_string(i + 1) + ": " + key + " twice");
+        if (!HeaderLine(w, out, why)) return Damaged("line " + std::to_string(i + 1) + ": " + why);
+        seen.emplace_back(w[0]);
+    }
+    if (i + 1 >= last) return Damaged("the line \"inputs\" is missing");
+    for (const char* key : kRequired) {
+        bool found = false;
+        for (const std::string& s : seen) found = found || s == key;
+        if (!found) return Damaged(std::string("the header has no \"") + key + "\" line");
+    }
+    if (out.players == 2 && out.chars[0] == out.chars[1]) return Damaged("the two players have the same character");
+    if (out.reachedLoop < out.loop) return Damaged("it ends on a loop before the one it starts on");
+
+    // The button changes: tokens of frames since the last change and the
+    // letters of the buttons that went down or up then.
+    int frame = 0;
+    bool anyChange = false, inCheckpoints = false;
+    uint16_t held[2] = {0, 0};
+    int lastCheck = -1;
+    for (++i; i + 1 < last; ++i) {
+        std::vector<std::string_view> w = Words(lines[i]);
+        if (w.empty()) continue;
+        const std::string where = "line " + std::to_string(i + 1) + ": ";
+        if (w.size() == 1 && w[0] == "checkpoints") {
+            if (inCheckpoints) return Damaged(where + "checkpoints twice");
+            inCheckpoints = true;
+            continue;
+        }
+        if (inCheckpoints) {
+            long long at = 0, a = 0, b = 0;
+            if (w.size() != 3 || !Integer(w[0], 0, out.frames - 1, at) || !Integer(w[1], 0, kMaxScore, a) ||
+                !Integer(w[2], 0, kMaxScore, b))
+                return Damaged(where + "a checkpoint is FRAME SCORE1 SCORE2, with a frame in 0.." +
+                               std::to_string(out.frames - 1));
+            if (at <= lastCheck) return Damaged(where + "checkpoints out of order");
+            lastCheck = static_cast<int>(at);
+            out.checkpoints.push_back({lastCheck, {static_cast<int32_t>(a), static_cast<int32_t>(b)}});
+            continue;
+        }
+        for (std::string_view token : w) {
+            size_t digits = 0;
+            while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9') ++digits;
+            long long delta = 0;
+            if (!Integer(token.substr(0, digits), anyChange ? 1 : 0, out.frames, delta) || digits == token.size())
+                return Damaged(where + "\"" + std::string(token) +
+                               "\" is not a change (frames since the last change, then button letters)");
+            if (frame + delta > out.frames - 1) return Damaged(where + "a change after the last frame");
+            frame += static_cast<int>(delta);
+            uint16_t toggled[2] = {0, 0};
+            for (size_t k = digits; k < token.size(); ++k) {
+                int player = 0, bit = ButtonLetter(token[k], player);
+                if (bit < 0 || (toggled[player] & (1u << bit)))
+                    return Damaged(where + "\"" + std::string(token) + "\": unknown or repeated button letter");
+                toggled[player] = static_cast<uint16_t>(toggled[player] | (1u << bit));
+            }
+            held[0] ^= toggled[0];
+            held[1] ^= toggled[1];
+            out.changes.push_back({frame, {held[0], held[1]}});
+            anyChange = true;
+        }
+    }
+    return {};
+}
+
+std::string FormatReplay(const ReplayData& d) {
+    std::string t;
+    auto line = [&](const std::string& s) {
+        t += s;
+        t += '\n';
+    };
+    auto num = [](long long v) { return std::to_string(v); };
+    line(std::string(kMagic) + " " + num(kReplayFormatVersion));
+    line("game " + d.gameVersion);
+    line("players " + num(d.players));
+    line("chars " + num(d.chars[0]) + " " + num(d.chars[1]));
+    line("loop " + num(d.loop));
+    line("area " + num(d.area));
+    if (d.invincible) line("invincible 1");
+    line("random " + num(d.seed) + " " + std::to_string(d.draws));
+    for (int p = 0; p < 2; ++p) {
+        const ReplayInputStart& in = d.input[p];
+        std::string s = "input" + num(p + 1) + " " + num(in.logical) + " " + num(in.previous) + " " + num(in.repeat);
+        for (uint16_t h : in.held) s += " " + num(h);
+        line(s);
+    }
+    line("scroll " + FloatText(d.scrollFrom[0]) + " " + FloatText(d.scrollFrom[1]) + " " + FloatText(d.scrollTo[0]) +
+         " " + FloatText(d.scrollTo[1]) + " " + num(d.scrollSteps));
+    line("bonus " + num(d.bonusLevel));
+    for (const ReplaySpawn& s : d.spawns)
+        line("spawn " + num(s.slot) + " " + num(s.kind) + " " + FloatText(s.x) + " " + FloatText(s.y));
+    for (int p = 0; p < 2; ++p)
+        line("position" + num(p + 1) + " " + FloatText(d.positions[p][0]) + " " + FloatText(d.positions[p][1]));
+    line("music " + num(d.music[0]) + " " + num(d.music[1]) + " " + num(d.music[2]));
+    line("frames " + num(d.frames));
+    line("scores " + num(d.scores[0]) + " " + num(d.scores[1]));
+    line("reached " + num(d.reachedLoop) + " " + num(d.reachedArea));
+    line("outcome " + d.outcome);
+    line("inputs");
+    std::string row;
+    int frame = 0, tokens = 0;
+    uint16_t held[2] = {0, 0};
+    for (const ReplayChange& ch : d.changes) {
+        std::string letters;
+        for (int p = 0; p < 2; ++p)
+            for (int b = 0; b < 9; ++b)
+                if ((ch.buttons[p] ^ held[p]) & (1u << b)) letters += kButtonLetters[p][b];
+        if (letters.empty()) continue;
+        row += (tokens ? " " : "") + num(ch.frame - frame) + letters;
+        frame = ch.frame;
+        held[0] = ch.buttons[0];
+        held[1] = ch.buttons[1];
+        if (++tokens == 16) {
+            line(row);
+            row.clear();
+            tokens = 0;
+        }
+    }
+    if (tokens) line(row);
+    line("checkpoints");
+    for (const ReplayCheckpoint& cp : d.checkpoints)
+        line(num(cp.frame) + " " + num(cp.scores[0]) + " " + num(cp.scores[1]));
+    char check[16];
+    std::snprintf(check, sizeof check, "%08x", ReplayChecksum(t));
+    line(std::string("check ") + check);
+    return t;
+}
+
+ReplayReadResult ReadReplayFile(const std::string& path, ReplayData& out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {ReplayProblem::Damaged, "the replay " + path + " could not be opened: " + std::strerror(errno)};
+    std::string text;
+    char buffer[65536];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(file.gcount()));
+        if (text.size() > kMaxFileBytes) return Damaged("the file is far too big");
+    }
+    return ParseReplay(text, out);
+}
+
+bool WriteReplayFile(const std::string& path, const ReplayData& data, std::string& error) {
+    const std::string text = FormatReplay(data);
+    // A name of our own beside the file, made exclusively: never someone else's file or link.
+    std::random_device entropy;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%d.%08x.tmp", static_cast<int>(::getpid()), entropy());
+        temporary = path + suffix;
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = "could not write " + temporary + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t written = 0;
+    bool ok = true;
+    while (ok && written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) written += static_cast<size_t>(n);
+    }
+    int savedErrno = errno;
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        error = "could not write " + temporary + ": " + std::strerror(savedErrno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "could not replace " + path + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+ReplayReadResult CheckReplayGameVersion(const ReplayData& data, const char* gameVersion) {
+    if (data.gameVersion == gameVersion) return {};
+    return {ReplayProblem::OtherGame, "the replay was made by version " + data.gameVersion +
+                                          " of the game; this is version " + gameVersion +
+                                          ", which would not play it the same way"};
+}

@@ -1,0 +1,99 @@
+#include "frame/replay_watch.h"
+
+#include <cstdio>
+
+#include "frame/proc.h"
+#include "frame/replay_player.h"
+#include "platform/message_box.h"
+#include "platform/pads.h"
+#include "platform/text_queue.h"
+
+namespace {
+
+constexpr int kFastFrames = 4;  // frames run per shown frame while fast-forwarding
+constexpr int kPauseKeys[] = {16, 25, 207, 57};  // Q, P, End, Space
+constexpr int kFastKeys[] = {33, 15};            // F, Tab
+constexpr uint32_t kPadStart = 32768;            // pad button 12
+constexpr uint32_t kPadRightShoulder = 512;      // pad button 6
+
+class WatchDriver;
+
+// Draws the corner label over the game; it takes no part in the game.
+class ReplayLabelProc : public Proc {
+public:
+    explicit ReplayLabelProc(const WatchDriver* owner) : Proc(nullptr, false), driver(owner) {}
+    void Draw() override;
+
+private:
+    const WatchDriver* driver;
+};
+
+class WatchDriver : public LoopDriver {
+public:
+    explicit WatchDriver(const ReplayData& data) : player(data) {}
+
+    void Started() override {
+        player.Start();
+        CreateProc<ReplayLabelProc>(this);
+    }
+    bool FeedInput(int frame, const uint8_t* keys) override {
+        ViewerKeys(keys);
+        player.Feed(frame);
+        return true;
+    }
+    bool Holding() override { return paused; }
+    void HeldKeys(const uint8_t* keys) override { ViewerKeys(keys); }
+    bool ShowFrame(int) override { return !fast || ++skipped % kFastFrames == 0; }
+    void AfterFrame(int frame, const FrameCost&, bool) override { player.Check(frame); }
+    bool StopAfter(int frame) override { return player.Done(frame); }
+
+    bool Paused() const { return paused; }
+    bool Fast() const { return fast; }
+    const ReplayPlayer& Player() const { return player; }
+
+private:
+    void ViewerKeys(const uint8_t* keys) {
+        const uint32_t pads = Pads::Read(1) | Pads::Read(2);
+        bool pauseDown = (pads & kPadStart) != 0;
+        for (int k : kPauseKeys) pauseDown = pauseDown || keys[k];
+        if (pauseDown && !pauseWasDown) paused = !paused;
+        pauseWasDown = pauseDown;
+        fast = (pads & kPadRightShoulder) != 0;
+        for (int k : kFastKeys) fast = fast || keys[k];
+    }
+
+    ReplayPlayer player;
+    bool paused = false;
+    bool pauseWasDown = false;
+    bool fast = false;
+    int skipped = 0;
+};
+
+void ReplayLabelProc::Draw() {
+    const char* label = driver->Paused() ? "REPLAY  PAUSE" : driver->Fast() ? "REPLAY  x4" : "REPLAY";
+    QueueText(label, 792, 4, 200, 1, ColorOf(0), ColorOf(1));
+}
+
+}  // namespace
+
+int WatchReplay(const StartOptions& options, const std::string& path) {
+    ReplayData data;
+    ReplayReadResult read = ReadReplayFile(path, data);
+    if (read.ok()) read = CheckReplayGameVersion(data, PERMOKA_VERSION);
+    if (!read.ok()) {
+        std::string message = "This replay cannot be shown: " + read.message + ".\n(" + path + ")";
+        std::fprintf(stderr, "permoka: %s\n", message.c_str());
+        ShowErrorMessage("ペルモカ！", message);
+        return 2;
+    }
+    StartOptions watch = options;
+    watch.saveOnExit = false;
+    watch.recordReplays = false;
+    WatchDriver driver(data);
+    int status = RunGame(watch, driver);
+    if (status != 0) return status;
+    const ReplayPlayer& player = driver.Player();
+    // Stopped early with Escape is no fault; a replay that went its own way is worth saying.
+    if (player.Checked() && !player.Matches()) std::fprintf(stderr, "permoka: %s\n", player.Verdict().c_str());
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct SDL_Surface;
+
+// BMP pictures, checked before they are decoded: a header that claims more
+// than any picture of the game could be, or more pixels than the file holds,
+// makes the file unusable instead of costing gigabytes.
+
+// Largest picture accepted: 8192 pixels a side and 16 M pixels in all (the
+// game's largest is about 1000 × 600).
+constexpr int32_t kBmpMaxSide = 8192;
+constexpr int64_t kBmpMaxPixels = int64_t(1) << 24;
+// No BMP of that size can be larger than this.
+constexpr size_t kBmpMaxFileBytes = (size_t(1) << 26) + 4096;
+
+// Checks the headers of the BMP in data[0..size): "BM", a known header form,
+// 1/4/8/16/24/32 bits, a size within the limits above and, uncompressed,
+// pixel rows that fit in the file. false with the reason otherwise.
+bool CheckBmp(const uint8_t* data, size_t size, std::string& why);
+
+// Decodes a BMP from memory after CheckBmp; nullptr when it is unusable.
+// The surface is the caller's to free (SDL_FreeSurface).
+SDL_Surface* DecodeBmp(const uint8_t* data, size_t size, std::string& why);
+
+// Reads and decodes the BMP at path (a regular file only); nullptr when it is
+// missing or unusable, with the reason.
+SDL_Surface* LoadBmpFile(const std::string& path, std::string& why);
+SDL_Surface* LoadBmpFile(const std::string& path);

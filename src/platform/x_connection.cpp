@@ -1,0 +1,43 @@
+#include "platform/x_connection.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace XConnection {
+namespace {
+
+// Xlib's own types, without its headers: SDL loads libX11 at run time, and so
+// do we; it is the same library, so the handler set here is the one Xlib calls
+// for SDL's connection too.
+using IOErrorHandler = int (*)(void* display);
+using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+
+void (*lostHook)() = nullptr;
+IOErrorHandler previous = nullptr;
+
+int Lost(void* display) {
+    void (*hook)() = lostHook;
+    lostHook = nullptr;  // once, even if the hook itself meets the dead connection
+    if (hook) hook();
+    if (previous) previous(display);  // Xlib's default prints the reason and exits
+    _exit(1);
+}
+
+}  // namespace
+
+void OnLost(void (*onLost)()) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !display[0]) return;  // no X server to lose
+    // Kept open for the life of the process.
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
+    if (!x11) return;
+    auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(x11, "XSetIOErrorHandler"));
+    if (!set) return;
+    lostHook = onLost;
+    IOErrorHandler before = set(&Lost);
+    if (before != &Lost) previous = before;
+}
+
+}  // namespace XConnection

@@ -1,0 +1,251 @@
+// A damaged data directory: every file in turn missing, empty and cut to half,
+// with the game (permoka-sim) run from the title into a battle; and each
+// folder's files all damaged at once through a world change. The game keeps
+// running, names each unusable file once on stderr and never crashes. Without
+// a data directory at all it says where it looked and exits 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <dirent.h>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+const std::string kSim = PERMOKA_SIM_PATH;
+const std::string kData = PERMOKA_DATA_DIR;
+const char* const kFolders[] = {"img", "bin", "se", "bgm"};
+
+enum class Damage { Removed, Emptied, Halved };
+const char* DamageName(Damage d) { return d == Damage::Removed ? "removed" : d == Damage::Emptied ? "emptied" : "halved"; }
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A copy of the data directory made of links to the real files, so that one
+// file at a time can be swapped for a damaged one cheaply.
+class ShadowData {
+public:
+    explicit ShadowData(const TempDir& dir) : root(dir.File("data")) {
+        mkdir(root.c_str(), 0755);
+        for (const char* folder : kFolders) {
+            mkdir((root + "/" + folder).c_str(), 0755);
+            for (const std::string& name : FilesIn(kData + "/" + folder)) Restore(std::string(folder) + "/" + name);
+        }
+    }
+    void Restore(const std::string& relative) {
+        std::string at = root + "/" + relative;
+        unlink(at.c_str());
+        if (symlink((kData + "/" + relative).c_str(), at.c_str()) != 0) ADD_FAILURE() << "cannot link " << at;
+    }
+    void Spoil(const std::string& relative, Damage damage) {
+        std::string at = root + "/" + relative;
+        unlink(at.c_str());
+        if (damage == Damage::Emptied) WriteFile(at, "");
+        if (damage == Damage::Halved) {
+            std::string whole = ReadFile(kData + "/" + relative);
+            WriteFile(at, whole.substr(0, whole.size() / 2));
+        }
+    }
+    std::string root;
+};
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+    std::string lastState;
+};
+
+Outcome RunSim(const TempDir& dir, const std::string& tag, const std::string& arguments) {
+    Outcome o;
+    std::string out = dir.File(tag + ".out"), err = dir.File(tag + ".err"), state = dir.File(tag + ".jsonl");
+    std::string command = kSim + " " + arguments + " --save " + dir.File(tag + ".bin") + " --state " + state +
+                          " --state-every 1000 > " + out + " 2> " + err;
+    int status = std::system(command.c_str());
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = ReadFile(out);
+    o.err = ReadFile(err);
+    std::string states = ReadFile(state);
+    size_t last = states.rfind('\n', states.size() >= 2 ? states.size() - 2 : 0);
+    o.lastState = last == std::string::npos ? states : states.substr(last + 1);
+    return o;
+}
+
+// Paths named on the "unusable" lines, with how often each was named.
+std::map<std::string, int> NamedFiles(const std::string& err) {
+    std::map<std::string, int> named;
+    const std::string prefix = "permoka: ", suffix = " is missing or unusable";
+    size_t at = 0;
+    while ((at = err.find(prefix, at)) != std::string::npos) {
+        size_t end = err.find('\n', at);
+        std::string line = err.substr(at + prefix.size(), end - at - prefix.size());
+        size_t s = line.find(suffix);
+        if (s != std::string::npos) ++named[line.substr(0, s)];
+        at = end;
+    }
+    return named;
+}
+
+// What every run must show: it ran to its last frame without a crash or a
+// sanitiser's word, and named no file twice.
+void ExpectSurvived(const Outcome& o, int frames, const std::string& what) {
+    EXPECT_EQ(o.status, 0) << what << "\n" << o.err;
+    EXPECT_NE(o.out.find("frames=" + std::to_string(frames) + " "), std::string::npos) << what << "\n" << o.out;
+    EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << what << "\n" << o.err;
+    EXPECT_EQ(o.err.find("runtime error"), std::string::npos) << what << "\n" << o.err;
+    for (const auto& [path, times] : NamedFiles(o.err)) EXPECT_EQ(times, 1) << what << ": " << path << " named twice";
+}
+
+// From the title (two confirms start a one-player game at 1-A) into the
+// battle, jumping and firing.
+const char* const kTitleToBattle =
+    "0 c\n2\n10 c\n12\n20 c\n22\n40 x right\n100 x left c\n110 x left\n160 x\n220 z\n230 x up\n";
+constexpr int kShortFrames = 300;
+// From 1-C through its result screen into 2-A, where a new world starts.
+constexpr int kWorldChangeFrames = 3000;
+
+class DamagedData : public ::testing::TestWithParam<std::tuple<const char*, Damage>> {};
+
+// The ways into the game a run can take: the title into 1-A, or a battle
+// started at each area with a pair of characters, so that every enemy kind
+// and every character is loaded by one of them.
+std::vector<std::string> Scenarios(const std::string& input) {
+    std::vector<std::string> list = {"--frames " + std::to_string(kShortFrames) + " --input " + input};
+    for (int area = 0; area < 15; ++area)
+        list.push_back("--frames 120 --start " + std::to_string(area) + " --players 2 --chars " +
+                       std::to_string(area % 3) + "," + std::to_string((area + 1) % 3));
+    return list;
+}
+
+int FramesOf(const std::string& scenario) { return std::stoi(scenario.substr(scenario.find(' ') + 1)); }
+
+TEST_P(DamagedData, EveryFileInTurnAndTheWholeFolderAtOnce) {
+    const std::string folder = std::get<0>(GetParam());
+    const Damage damage = std::get<1>(GetParam());
+    const std::vector<std::string> files = FilesIn(kData + "/" + folder);
+    ASSERT_FALSE(files.empty());
+    TempDir dir;
+    WriteFile(dir.File("input.txt"), kTitleToBattle);
+    const std::vector<std::string> scenarios = Scenarios(dir.File("input.txt"));
+
+    // The whole folder damaged at once: which way in reads which file.
+    ShadowData shadow(dir);
+    for (const std::string& name : files) shadow.Spoil(folder + "/" + name, damage);
+    std::map<std::string, size_t> scenarioOf;  // file -> the first way in that named it
+    for (size_t i = 0; i < scenarios.size(); ++i) {
+        Outcome o = RunSim(dir, "sweep", "--data " + shadow.root + " " + scenarios[i]);
+        ExpectSurvived(o, FramesOf(scenarios[i]), "all of " + folder + "/ " + DamageName(damage) + ", " + scenarios[i]);
+        for (const auto& named : NamedFiles(o.err)) scenarioOf.emplace(named.first.substr(shadow.root.size() + 1), i);
+    }
+
+    // Each file in turn, on the way in that reads it (the title's otherwise),
+    // a few workers at once, each with its own copy.
+    const unsigned workers = std::max(2u, std::min(4u, std::thread::hardware_concurrency() / 4));
+    std::atomic<size_t> next{0};
+    std::atomic<int> named{0};
+    std::mutex failures;
+    std::vector<std::string> faults;
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            TempDir own;
+            ShadowData copy(own);
+            for (size_t i = next++; i < files.size(); i = next++) {
+                const std::string relative = folder + "/" + files[i];
+                auto found = scenarioOf.find(relative);
+                const std::string& scenario = scenarios[found == scenarioOf.end() ? 0 : found->second];
+                copy.Spoil(relative, damage);
+                Outcome o = RunSim(own, "w" + std::to_string(w), "--data " + copy.root + " " + scenario);
+                copy.Restore(relative);
+                std::map<std::string, int> paths = NamedFiles(o.err);
+                std::string fault;
+                if (o.status != 0 || o.out.find("frames=" + std::to_string(FramesOf(scenario)) + " ") == std::string::npos)
+                    fault = "did not run to the end (status " + std::to_string(o.status) + ")";
+                else if (o.err.find("Sanitizer") != std::string::npos || o.err.find("runtime error") != std::string::npos)
+                    fault = "a sanitiser spoke";
+                else if (o.lastState.find("\"scene\":\"battle\"") == std::string::npos)
+                    fault = "never reached the battle";
+                for (const auto& [path, times] : paths) {
+                    if (times != 1) fault += " " + path + " named " + std::to_string(times) + " times;";
+                    if (path != copy.root + "/" + relative) fault += " an undamaged file named: " + path + ";";
+                }
+                if (found != scenarioOf.end() && paths.empty()) fault += " not named as unusable;";
+                if (!paths.empty()) ++named;
+                if (!fault.empty()) {
+                    std::lock_guard<std::mutex> lock(failures);
+                    faults.push_back(relative + " " + DamageName(damage) + " (" + scenario + "): " + fault + "\n" + o.err);
+                }
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    std::printf("[ damaged  ] %s/ %s: %zu files tried, %d named as unusable\n", folder.c_str(), DamageName(damage),
+                files.size(), named.load());
+    // Pictures and motion files are read headless, so they must be named.
+    if (folder == "img" || folder == "bin") {
+        EXPECT_GT(named.load(), static_cast<int>(files.size()) / 2);
+    }
+
+    // The whole folder at once, through a world change.
+    Outcome o = RunSim(dir, "all", "--data " + shadow.root + " --frames " + std::to_string(kWorldChangeFrames) +
+                                       " --start 2 --players 2 --chars 0,1 --invincible");
+    ExpectSurvived(o, kWorldChangeFrames, "all of " + folder + "/ " + DamageName(damage) + " through a world change");
+    EXPECT_NE(o.lastState.find("\"area\":3,"), std::string::npos) << "no world change: " << o.lastState;
+    if (folder == "img") {
+        EXPECT_EQ(NamedFiles(o.err).count(shadow.root + "/img/Planet_2.bmp"), 1u) << o.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DamagedData,
+    ::testing::Combine(::testing::Values("img", "bin", "se", "bgm"),
+                       ::testing::Values(Damage::Removed, Damage::Emptied, Damage::Halved)),
+    [](const ::testing::TestParamInfo<DamagedData::ParamType>& info) {
+        return std::string(std::get<0>(info.param)) + "_" + DamageName(std::get<1>(info.param));
+    });
+
+TEST(DamagedData, WithoutADataDirectoryTheGameSaysWhereItLookedAndExits1) {
+    TempDir dir;
+    // Nothing there; a folder without bin/; a file where img/ should be.
+    mkdir(dir.File("half").c_str(), 0755);
+    mkdir(dir.File("half/img").c_str(), 0755);
+    mkdir(dir.File("odd").c_str(), 0755);
+    WriteFile(dir.File("odd/img"), "");
+    mkdir(dir.File("odd/bin").c_str(), 0755);
+    for (const std::string& place : {dir.File("none"), dir.File("half"), dir.File("odd")}) {
+        Outcome o = RunSim(dir, "run", "--data " + place + " --frames 10");
+        EXPECT_EQ(o.status, 1) << place;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        EXPECT_NE(o.err.find(place), std::string::npos) << o.err;
+    }
+    // The game itself, copied where no data is beside it and started away from any.
+    std::string game = dir.File("permoka");
+    ASSERT_EQ(std::system(("cp '" PERMOKA_GAME_PATH "' '" + game + "'").c_str()), 0);
+    std::string command = "cd '" + dir.path + "/half' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy '" +
+                          game + "' > '" + dir.File("game.out") + "' 2> '" + dir.File("game.err") + "'";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    std::string err = ReadFile(dir.File("game.err"));
+    EXPECT_NE(err.find(dir.path + "/half"), std::string::npos) << err;
+    EXPECT_NE(err.find(dir.path + "/data"), std::string::npos) << err;
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The Debian package as a player gets it: built with cpack from this build,
+// unpacked into a temporary root, and the game started from there.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool HaveTool(const std::string& name) { return RunCommand("command -v " + name + " >/dev/null") == 0; }
+
+// Runs a command with its stderr folded into the output (for the failure message).
+int RunLogged(const std::string& command, std::string* output) { return RunCommand("{ " + command + " 2>&1; }", output); }
+
+// The package built and unpacked once; each check below looks at one side of it.
+struct Package {
+    void Build() {
+        if (!HaveTool(PERMOKA_CPACK) || !HaveTool("dpkg-deb")) {
+            missing = "cpack or dpkg-deb is not installed";
+            return;
+        }
+        // gzip rather than the release's xz: the same files, packed in a quarter of the time.
+        std::string output;
+        int status = RunLogged("cd '" PERMOKA_BINARY_DIR "' && '" PERMOKA_CPACK
+                               "' -G DEB -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip -B '" +
+                                   dir->File("out") + "'",
+                               &output);
+        std::string found;
+        RunCommand("ls '" + dir->File("out") + "'/permoka_*.deb", &found);
+        deb = found.substr(0, found.find('\n'));
+        if (status != 0 || deb.empty() || !Exists(deb)) failure = "cpack failed:\n" + output;
+        root = dir->File("root");
+        if (failure.empty() && RunLogged("dpkg-deb -x '" + deb + "' '" + root + "'", &output) != 0)
+            failure = "dpkg-deb -x failed:\n" + output;
+    }
+    std::string Field(const std::string& name) const {
+        std::string value;
+        RunCommand("dpkg-deb -f '" + deb + "' " + name, &value);
+        while (!value.empty() && value.back() == '\n') value.pop_back();
+        return value;
+    }
+
+    std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
+    std::string missing, failure, deb, root;
+};
+
+void CheckControlFieldsComeFromTheProjectAndTheLinkedLibraries(const Package& p) {
+    EXPECT_EQ(p.Field("Package"), "permoka");
+    EXPECT_EQ(p.Field("Version"), PERMOKA_VERSION);
+    EXPECT_EQ(p.Field("Section"), "games");
+    std::string depends = p.Field("Depends");
+    for (const char* needed : {"fonts-ipafont-gothic", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0"})
+        EXPECT_NE(depends.find(needed), std::string::npos) << needed << " missing from Depends: " << depends;
+}
+
+void CheckHoldsTheGameItsDataAndTheDesktopFilesButNoDeveloperToolOnThePath(const Package& p) {
+    const std::string& root = p.root;
+    std::vector<std::string> present = {
+        "usr/games/permoka",
+        "usr/share/permoka/img/Title_BG.bmp",
+        "usr/share/permoka/bin/Boy.bin",
+        "usr/share/permoka/se/Hit.wav",
+        "usr/share/permoka/bgm/Title.wav",
+        "usr/share/applications/permoka.desktop",
+        "usr/share/metainfo/org.permoka.permoka.metainfo.xml",
+        "usr/share/man/man6/permoka.6.gz",
+        "usr/share/doc/permoka/copyright",
+        "usr/share/doc/permoka/changelog.gz",
+        "usr/libexec/permoka/permoka-sim",
+    };
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
+        present.push_back(std::string("usr/share/icons/hicolor/") + size + "/apps/permoka.png");
+    for (const std::string& path : present) EXPECT_TRUE(Exists(root + "/" + path)) << path;
+    // Each icon is a PNG of its own size whose background is transparent.
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        std::string name = std::to_string(size) + "x" + std::to_string(size);
+        std::string png = ReadFile(root + "/usr/share/icons/hicolor/" + name + "/apps/permoka.png");
+        ASSERT_GT(png.size(), 24u) << name;
+        auto be32 = [&](size_t at) {
+            return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+                   uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+        };
+        EXPECT_EQ(png.compare(12, 4, "IHDR"), 0) << name;
+        EXPECT_EQ(be32(16), uint32_t(size)) << name;
+        EXPECT_EQ(be32(20), uint32_t(size)) << name;
+        EXPECT_NE(png.find("tRNS"), std::string::npos) << name << " has no transparency";
+    }
+    for (const char* path : {"usr/bin/permoka-sim", "usr/games/permoka-sim", "usr/bin/permoka-bench",
+                             "usr/share/permoka/.generated"})
+        EXPECT_FALSE(Exists(root + "/" + path)) << path;
+
+    std::string desktop = ReadFile(root + "/usr/share/applications/permoka.desktop");
+    EXPECT_NE(desktop.find("\nExec=/usr/games/permoka\n"), std::string::npos) << desktop;
+
+    std::string version;
+    EXPECT_EQ(RunCommand("'" + root + "/usr/games/permoka' --version", &version), 0);
+    EXPECT_EQ(version, "permoka " PERMOKA_VERSION "\n");
+}
+
+void CheckDesktopEntryAndMetainfoValidate(const Package& p) {
+    const std::string& root = p.root;
+    std::string output;
+    if (HaveTool("desktop-file-validate"))
+        EXPECT_EQ(RunLogged("desktop-file-validate '" + root + "/usr/share/applications/permoka.desktop'", &output), 0)
+            << output;
+    else
+        std::printf("desktop-file-validate is not installed (package desktop-file-utils): not checked\n");
+    if (HaveTool("appstreamcli"))
+        EXPECT_EQ(RunLogged("appstreamcli validate --no-net '" + root +
+                                "/usr/share/metainfo/org.permoka.permoka.metainfo.xml'",
+                            &output),
+                  0)
+            << output;
+    else
+        std::printf("appstreamcli is not installed (package appstream): not checked\n");
+}
+
+// The installed game, started from a directory without data, finds its data
+// beside itself and keeps its save under XDG_DATA_HOME. SIGTERM ends it the way
+// closing the window does, saving first.
+void CheckInstalledGameRunsFromAnotherDirectoryAndSavesUnderXdgDataHome(const Package& p) {
+    TempDir place;
+    std::string elsewhere = place.File("elsewhere"), xdg = place.File("xdg"), home = place.File("home");
+    for (const std::string& d : {elsewhere, xdg, home}) mkdir(d.c_str(), 0755);
+    std::string game = p.root + "/usr/games/permoka";
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(elsewhere.c_str()) != 0) _exit(120);
+        setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    // A few hundred frames at 60 a second; the game must still be running then.
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 50 && done == 0; ++i) {
+        usleep(100 * 1000);
+        done = waitpid(pid, &status, WNOHANG);
+    }
+    EXPECT_EQ(done, 0) << "the game ended by itself, status " << status;
+    if (done == 0) {
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 300 && done == 0; ++i) {
+            usleep(100 * 1000);
+            done = waitpid(pid, &status, WNOHANG);
+        }
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the game did not end after SIGTERM";
+        }
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+    std::string save = ReadFile(xdg + "/permoka/savedata.bin");
+    int lines = 0;
+    for (char c : save) lines += c == '\n';
+    EXPECT_EQ(lines, 40) << "savedata.bin under XDG_DATA_HOME:\n" << save;
+    EXPECT_FALSE(Exists(elsewhere + "/savedata.bin"));
+    EXPECT_FALSE(Exists(home + "/.local/share/permoka/savedata.bin"));
+}
+
+}  // namespace
+
+// One test, so that the package is built once (each test of a suite runs in a
+// process of its own).
+TEST(Package, BuildsInstallsAndRunsFromAnotherDirectory) {
+    Package p;
+    p.Build();
+    if (!p.missing.empty()) GTEST_SKIP() << p.missing;
+    ASSERT_TRUE(p.failure.empty()) << p.failure;
+    {
+        SCOPED_TRACE("control fields");
+        CheckControlFieldsComeFromTheProjectAndTheLinkedLibraries(p);
+    }
+    {
+        SCOPED_TRACE("contents");
+        CheckHoldsTheGameItsDataAndTheDesktopFilesButNoDeveloperToolOnThePath(p);
+    }
+    {
+        SCOPED_TRACE("validators");
+        CheckDesktopEntryAndMetainfoValidate(p);
+    }
+    {
+        SCOPED_TRACE("the installed game");
+        CheckInstalledGameRunsFromAnotherDirectoryAndSavesUnderXdgDataHome(p);
+    }
+}

@@ -1,0 +1,131 @@
+// The real game under Xvfb losing its display: the X server going away, the
+// window killed from outside, and SIGHUP (the terminal closing) all keep the
+// records: savedata.bin is written before the game ends. Skipped without Xvfb.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/save_data.h"
+#include "test_support.h"
+
+namespace {
+
+bool Have(const char* program) { return std::system(("command -v " + std::string(program) + " > /dev/null").c_str()) == 0; }
+
+// An Xvfb of its own, on a display number it picks itself.
+class Server {
+public:
+    Server() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[16] = {};
+        ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        if (n > 0) display = ":" + std::string(buffer, static_cast<size_t>(n)).substr(0, std::string(buffer).find('\n'));
+    }
+    ~Server() { Stop(); }
+    void Stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    pid_t pid = -1;
+    std::string display;
+};
+
+class LostDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+        ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+        save = dir.File("permoka/savedata.bin");
+        mkdir(dir.File("permoka").c_str(), 0755);
+        old = FormatSaveData(SaveData{}) + "left over from an older game\r\n";
+        WriteFile(save, old);
+    }
+    // Starts the game in a directory without data (it takes the build's) and
+    // waits until its window is there; the window's id.
+    std::string StartGame() {
+        game = fork();
+        if (game == 0) {
+            if (chdir(dir.path.c_str()) != 0) _exit(126);
+            int err = open(dir.File("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, 2);
+            setenv("DISPLAY", server.display.c_str(), 1);
+            setenv("XDG_DATA_HOME", dir.path.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(PERMOKA_GAME_PATH, PERMOKA_GAME_PATH, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The game may open its window twice (it changes renderer when the
+        // only OpenGL is a software one): wait until the same one stays.
+        std::string window, last;
+        for (int i = 0, same = 0; i < 200 && same < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            RunCommand("DISPLAY=" + server.display + " xdotool search --onlyvisible --classname permoka", &window);
+            window = window.substr(0, window.find('\n'));
+            same = !window.empty() && window == last ? same + 1 : 0;
+            last = window;
+        }
+        return window;
+    }
+    int WaitGame() {
+        int status = 0;
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(game, &status, WNOHANG) == game) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(game, SIGKILL);
+        waitpid(game, &status, 0);
+        return -1;
+    }
+
+    TempDir dir;
+    Server server;
+    std::string save, old;
+    pid_t game = -1;
+};
+
+TEST_F(LostDisplay, TheServerGoingAwaySavesFirst) {
+    ASSERT_FALSE(StartGame().empty()) << ReadFile(dir.File("err"));
+    server.Stop();
+    EXPECT_EQ(WaitGame(), 1);
+    EXPECT_EQ(ReadFile(save), FormatSaveData(SaveData{})) << ReadFile(dir.File("err"));
+    EXPECT_NE(ReadFile(dir.File("err")).find("connection to the display was lost"), std::string::npos);
+}
+
+TEST_F(LostDisplay, AWindowKilledFromOutsideSavesFirst) {
+    std::string window = StartGame();
+    ASSERT_FALSE(window.empty()) << ReadFile(dir.File("err"));
+    RunCommand("DISPLAY=" + server.display + " xdotool windowkill " + window);
+    EXPECT_EQ(WaitGame(), 1);
+    EXPECT_EQ(ReadFile(save), FormatSaveData(SaveData{})) << ReadFile(dir.File("err"));
+}
+
+TEST_F(LostDisplay, SIGHUPEndsTheGameWithASave) {
+    ASSERT_FALSE(StartGame().empty()) << ReadFile(dir.File("err"));
+    kill(game, SIGHUP);
+    EXPECT_EQ(WaitGame(), 0);
+    EXPECT_EQ(ReadFile(save), FormatSaveData(SaveData{})) << ReadFile(dir.File("err"));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Plays the game from "1-A" with scripted players of three skill levels, every
+# character and several seeds each, not invincible, and prints how far each
+# gets and where the lives are lost. See README.md beside this file.
+#
+#   tools/playtest/playtest.sh [BUILD_DIR] [SEEDS]     (defaults: build, 5)
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${1:-$top/build}"
+seeds="${2:-5}"
+sim="$build/tools/sim/permoka-sim"
+[ -x "$sim" ] || { echo "playtest: no permoka-sim in $build (build the game first)" >&2; exit 1; }
+[ -d "$build/data/img" ] || { echo "playtest: no data directory in $build/data" >&2; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+jobs=()
+for level in random timer aim; do
+    for char in 0 1 2; do
+        for seed in $(seq 1 "$seeds"); do
+            jobs+=("$level $char $seed")
+        done
+    done
+done
+run() {
+    set -- $1
+    "$sim" --data "$build/data" --save "$work/$1-$2-$3.sav" --start 0 --players 1 --chars "$2" \
+        --frames 60000 --bot "$1" --bot-seed "$3" | grep '^bot='
+}
+export -f run
+export sim build work
+printf '%s\n' "${jobs[@]}" | xargs -P "${PLAYTEST_JOBS:-8}" -I{} bash -c 'run "{}"' > "$work/runs.txt"
+sort -t= -k2,2 -k3,3n "$work/runs.txt" > "$work/sorted.txt"
+
+awk '
+function field(line, key,   i, n, parts) {
+    n = split(line, parts, " ")
+    for (i = 1; i <= n; i++) if (index(parts[i], key "=") == 1) return substr(parts[i], length(key) + 2)
+    return ""
+}
+BEGIN { split("0:Boy 1:Girl 2:Space", names, " ") }
+{
+    level = field($0, "bot"); char = field($0, "char"); cleared = field($0, "cleared") + 0
+    key = level " " char
+    runs[key]++; sum[key] += cleared; list[key] = list[key] " " field($0, "reached")
+    if (cleared >= 3) world1[key]++
+    if (cleared >= 2) reachC[key]++
+    n = split(field($0, "misses"), ms, ",")
+    for (i = 1; i <= n; i++) {
+        if (ms[i] == "-") continue
+        split(ms[i], at, "[.:]"); area = at[1]; third = at[2]; culprit[level, at[3]]++
+        lost[level, area, third]++; areas[area] = 1; lostThird[level, third]++
+    }
+    levels[level] = 1
+}
+END {
+    printf "%-7s %-10s %5s %9s %9s  %s\n", "bot", "character", "runs", "reach1-C", "clearW1", "areas cleared (mean) / reached"
+    split("random timer aim", order, " ")
+    for (o = 1; o <= 3; o++) for (c = 0; c <= 2; c++) {
+        key = order[o] " " c
+        if (!runs[key]) continue
+        printf "%-7s %-10s %5d %9d %9d  %.1f /%s\n", order[o], names[c + 1], runs[key], reachC[key], world1[key], sum[key] / runs[key], list[key]
+    }
+    print ""
+    print "lives lost by area and third (first/middle/last), all characters and seeds:"
+    split("1-A 1-B 1-C 2-A 2-B 2-C 3-A 3-B 3-C 4-A 4-B 4-C 5-A 5-B 5-C", all, " ")
+    header = sprintf("%-7s", "bot")
+    for (a = 1; a <= 15; a++) if (all[a] in areas) header = header sprintf(" %-8s", all[a])
+    print header sprintf(" %s", "total 1st/2nd/3rd")
+    for (o = 1; o <= 3; o++) {
+        if (!(order[o] in levels)) continue
+        line = sprintf("%-7s", order[o])
+        for (a = 1; a <= 15; a++) if (all[a] in areas)
+            line = line sprintf(" %-8s", (lost[order[o], all[a], 1] + 0) "/" (lost[order[o], all[a], 2] + 0) "/" (lost[order[o], all[a], 3] + 0))
+        print line sprintf(" %d/%d/%d", lostThird[order[o], 1], lostThird[order[o], 2], lostThird[order[o], 3])
+    }
+}' "$work/sorted.txt"
+if [ -n "${PLAYTEST_RUNS:-}" ]; then echo; cat "$work/sorted.txt"; fi
