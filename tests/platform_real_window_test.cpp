@@ -170,14 +170,20 @@ protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"})
             if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
-        display = 140;
-        while (access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0 ||
-               access(("/tmp/.X" + std::to_string(display) + "-lock").c_str(), F_OK) == 0)
-            ++display;
-        displayName = ":" + std::to_string(display);
+        // Xvfb picks a free display itself and says which (-displayfd): no race
+        // with other servers starting at the same time.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         xvfb = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", displayName, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                     "-nolisten", "tcp"},
             std::vector<std::string>{}, "", dir.File("xvfb.log"));
+        close(fds[1]);
+        char number[16] = {};
+        ssize_t n = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        ASSERT_GT(n, 0) << "Xvfb did not start: " << ReadFile(dir.File("xvfb.log"));
+        displayName = ":" + std::string(number, static_cast<size_t>(n)).substr(0, std::string(number).find('\n'));
         ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool getdisplaygeometry") == 0; })) << "Xvfb did not start";
         mkdir(dir.File("xdg").c_str(), 0755);
         mkdir(dir.File("xdg/permoka").c_str(), 0755);
@@ -271,7 +277,6 @@ protected:
     }
 
     TempDir dir;
-    int display = 0;
     std::string displayName;
     std::unique_ptr<Child> xvfb, wm, game;
     std::string savePath, window;
