@@ -20,7 +20,7 @@ ReplayData Sample() {
     d.loop = 1;
     d.area = 3;
     d.seed = 0;
-    d.draws = 123456789012ULL;
+    d.draws = 9876543210ULL;
     d.input[0] = {32, 0, 32, {0, 0, 0, 0, 0, 7, 0, 0, 0}};
     d.scrollFrom[0] = 0.1f;
     d.scrollFrom[1] = -3.25f;

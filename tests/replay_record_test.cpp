@@ -79,6 +79,13 @@ TEST_F(TitleGame, LeavesLastPmrThatReplaysLineForLine) {
         ASSERT_EQ(WithoutFrame(replay[i]), WithoutFrame(live[first + i])) << "battle frame " << i;
 }
 
+TEST_F(TitleGame, ABattleNotStartedFromTheTitleIsNotRecorded) {
+    ASSERT_EQ(Shell(kSim + " --data " + kData + " --save " + dir.File("savedata.bin") +
+                    " --start 0 --players 1 --chars 0 --frames 200 --input " + kScripts + "one_boy.in"),
+              0);
+    EXPECT_EQ(ReadFile(dir.File("last.pmr")), "");
+}
+
 TEST_F(TitleGame, ANewTopScoreIsKeptAsBestPmrToo) {
     // Records of zero: any score beats them.
     std::string save;
@@ -114,6 +121,12 @@ TEST_F(TitleGame, AChangedRecordingIsCaughtAtItsFrame) {
     EXPECT_NE(output.find("still matched at frame " + std::to_string(recording.checkpoints[2].frame)),
               std::string::npos)
         << output;
+
+    // Renewing it (what update.sh does) gives back the recording as it was made.
+    ASSERT_EQ(Shell(kSim + " --data " + kData + " --save " + dir.File("other.bin") + " --replay " +
+                    dir.File("score.pmr") + " --rerecord " + dir.File("renewed.pmr")),
+              0);
+    EXPECT_EQ(ReadFile(dir.File("renewed.pmr")), ReadFile(dir.File("last.pmr")));
 
     // Other buttons from the middle on: another game, caught by the scores.
     ReplayData otherButtons = recording;

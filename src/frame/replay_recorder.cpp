@@ -107,6 +107,9 @@ void ReplayRecorder::SceneStarted(const Proc* scene) {
     starting = false;
     if (!scene) return;
     recording = true;
+    // Room for a long game up front, so recording allocates next to nothing per frame.
+    data.changes.reserve(16384);
+    data.checkpoints.reserve(1024);
     lastButtons[0] = lastButtons[1] = 0;
     lastCheck[0] = lastCheck[1] = 0;
 }
