@@ -57,6 +57,13 @@ protected:
     void SetUp() override {
         if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
         ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+        // It answers once it takes clients.
+        bool answers = false;
+        for (int i = 0; i < 100 && !answers; ++i) {
+            answers = RunCommand("DISPLAY=" + server.display + " xdotool getdisplaygeometry") == 0;
+            if (!answers) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(answers) << "Xvfb on " << server.display << " takes no clients";
         save = dir.File("permoka/savedata.bin");
         mkdir(dir.File("permoka").c_str(), 0755);
         old = FormatSaveData(SaveData{}) + "left over from an older game\r\n";
