@@ -256,36 +256,51 @@ TEST(MixListen, TheTitleAndABusyBattleAsTheMixerWritesThem) {
         EXPECT_GT(WindowRms(c, at, half), 0.02f) << "battle music missing at " << at / 44100.0 << " s";
 
     // Tracks and effects start where the game played them (within one mixer
-    // buffer of 1024 frames and a little): the music at its start, and effects
-    // that sound alone for a moment, found by correlating with their files.
+    // buffer of 1024 frames and a little), found by correlating the recording
+    // with their files. The recording may begin with a buffer or two of
+    // silence the device wrote before the mixer started: the title track, the
+    // first sound of all, over silence, gives that offset.
     MixSounds sounds;
     ASSERT_TRUE(LoadMixSounds(kData, sounds, error)) << error;
     const float bgmGain = MixerGain(100), seGain = MixerGain(100);
     constexpr long kTolerance = 1100;
     float r = 0;
-    for (const Heard* track : {title, battle}) {
-        const long at = FindOnset(c, sounds.tracks[track->event.number], bgmGain, track->mixedAt, 44100 / 2, r);
-        EXPECT_NEAR(at, track->mixedAt, kTolerance) << "track " << track->event.number;
-        EXPECT_GT(r, 0.3f) << "track " << track->event.number;  // the effects are louder
-        std::printf("track %d: %+ld frames, r %.2f\n", track->event.number, at - track->mixedAt, r);
+    const long lead = FindOnset(c, sounds.tracks[0], bgmGain, title->mixedAt + 4096, 8192, r) - title->mixedAt;
+    EXPECT_GT(r, 0.9f) << "the title track";
+    EXPECT_GE(lead, 0);
+    EXPECT_LE(lead, 4096) << "the recording starts with more silence than a few buffers";
+    std::printf("the recording leads the mixer's count by %ld frames\n", lead);
+    {
+        const long at = FindOnset(c, sounds.tracks[battle->event.number], bgmGain, battle->mixedAt + lead,
+                                  44100 / 2, r);
+        EXPECT_NEAR(at, battle->mixedAt + lead, kTolerance) << "track " << battle->event.number;
+        EXPECT_GT(r, 0.3f) << "track " << battle->event.number;  // the effects are louder
+        std::printf("track %d: %+ld frames, r %.2f\n", battle->event.number, at - battle->mixedAt - lead, r);
     }
     int checked = 0;
     std::vector<int> kinds;
     for (size_t i = 0; i < heard.size() && checked < 8; ++i) {
         const Heard& h = heard[i];
-        if (h.event.bgm || std::find(kinds.begin(), kinds.end(), h.event.number) != kinds.end()) continue;
-        // Alone: nothing else starts from 0.1 s before it to 0.1 s after.
+        if (h.event.bgm || std::count(kinds.begin(), kinds.end(), h.event.number) >= 2) continue;
+        // Alone: nothing else starts within 60 ms of it, and the same effect
+        // not within the search either side.
         bool alone = h.mixedAt + 44100 < static_cast<long>(c.Frames());
-        for (const Heard& o : heard)
-            if (&o != &h && !o.event.bgm && std::abs(o.mixedAt - h.mixedAt) < 44100 / 10) alone = false;
+        for (const Heard& o : heard) {
+            if (&o == &h || o.event.bgm) continue;
+            const long apart = std::abs(o.mixedAt - h.mixedAt);
+            if (apart < 44100 * 6 / 100 || (o.event.number == h.event.number && apart < 44100 * 3 / 10)) alone = false;
+        }
         if (!alone) continue;
-        const long at = FindOnset(c, sounds.effects[h.event.number], seGain, h.mixedAt, 44100 / 4, r);
-        EXPECT_NEAR(at, h.mixedAt, kTolerance) << SoundEffectName(h.event.number) << " at frame " << h.event.frame;
-        EXPECT_GT(r, 0.6f) << SoundEffectName(h.event.number);
+        const long expectedAt = h.mixedAt + lead;
+        const long at = FindOnset(c, sounds.effects[h.event.number], seGain, expectedAt, 44100 / 4, r);
+        EXPECT_NEAR(at, expectedAt, kTolerance) << SoundEffectName(h.event.number) << " at frame " << h.event.frame;
+        // Clearly the effect (chance gives about 0.02), though others and the
+        // music ring on under it.
+        EXPECT_GT(r, 0.35f) << SoundEffectName(h.event.number);
         std::printf("%s at frame %d: %+ld frames, r %.2f\n", SoundEffectName(h.event.number), h.event.frame,
-                    at - h.mixedAt, r);
+                    at - expectedAt, r);
         kinds.push_back(h.event.number);
         ++checked;
     }
-    EXPECT_GE(checked, 4) << "too few effects sounded alone to be timed";
+    EXPECT_GE(checked, 6) << "too few effects sounded alone to be timed";
 }

@@ -191,7 +191,7 @@ constexpr StageRecord kArea1B[] = {
     Spawn(2120, kVertDN, 13, 799, 240),
     Spawn(2130, kVertDN, 13, 799, 220),
     Spawn(2140, kVertDN, 13, 799, 200),
-    // Last third: 6 HoverN all at once, stacked close enough to chain.
+    // Last third: 6 HoverN all at once, spread over the height.
     Spawn(2240, kHoverN, 14, 799, 180),
     Spawn(2240, kHoverN, 14, 799, 140),
     Spawn(2240, kHoverN, 14, 799, 100),
@@ -263,7 +263,7 @@ constexpr StageRecord kArea1C[] = {
     Spawn(1290, kFlowerN, 12, 799, 280),
     Spawn(1310, kFlowerN, 12, 799, 360),
     Spawn(1330, kFlowerN, 12, 799, 200),
-    // Middle third: 4 FlowerN all at once, stacked close enough to chain. A breather follows.
+    // Middle third: 4 FlowerN all at once, spread over the height. A breather follows.
     Spawn(1420, kFlowerN, 13, 799, 320),
     Spawn(1420, kFlowerN, 13, 799, 160),
     Spawn(1420, kFlowerN, 13, 799, 240),
@@ -376,14 +376,14 @@ constexpr StageRecord kArea2B[] = {
     VerticalScale(0, 0.24),
     Scenery(0, 3, 799, 180),
     FadeTo(0, 15, 79, 108, 2700),
-    // Opening third: 3 CarN staggered. A breather follows.
-    Spawn(100, kCarN, 0, 799, 100),
-    Spawn(120, kCarN, 0, 799, 180),
-    Spawn(140, kCarN, 0, 799, 260),
     // Opening third: 3 MeteoN staggered. A breather follows.
-    Spawn(320, kMeteoN, 1, 799, 460),
-    Spawn(340, kMeteoN, 1, 799, 300),
-    Spawn(360, kMeteoN, 1, 799, 340),
+    Spawn(100, kMeteoN, 0, 799, 460),
+    Spawn(120, kMeteoN, 0, 799, 300),
+    Spawn(140, kMeteoN, 0, 799, 340),
+    // Opening third: 3 CarN staggered. A breather follows.
+    Spawn(320, kCarN, 1, 799, 100),
+    Spawn(340, kCarN, 1, 799, 180),
+    Spawn(360, kCarN, 1, 799, 260),
     // Opening third: 3 CarN staggered. A breather follows.
     Spawn(540, kCarN, 2, 799, 300),
     Spawn(550, kCarN, 2, 799, 140),
@@ -392,7 +392,7 @@ constexpr StageRecord kArea2B[] = {
     Spawn(750, kHoverN, 3, 799, 180),
     Spawn(780, kHoverN, 3, 799, 140),
     Spawn(810, kHoverN, 3, 799, 100),
-    // Middle third: 3 MeteoFN all at once, stacked close enough to chain. A breather follows.
+    // Middle third: 3 MeteoFN all at once, spread over the height. A breather follows.
     Spawn(950, kMeteoFN, 4, 799, 420),
     Spawn(950, kMeteoFN, 4, 799, 460),
     Spawn(950, kMeteoFN, 4, 799, 300),
@@ -479,7 +479,7 @@ constexpr StageRecord kArea2C[] = {
     SpawnIfCleared(1050, kFuji, 5, 799, 488),
     SpawnIfCleared(1080, kFuji, 5, 799, 488),
     SpawnIfCleared(1110, kFuji, 5, 799, 488),
-    // Middle third: 3 Fish all at once, stacked close enough to chain. A breather follows.
+    // Middle third: 3 Fish all at once, spread over the height. A breather follows.
     Spawn(1180, kFish, 6, 799, 190),
     Spawn(1180, kFish, 6, 799, 400),
     Spawn(1180, kFish, 6, 799, 380),
@@ -531,82 +531,82 @@ constexpr StageRecord kArea3A[] = {
     Scenery(45, 3, 799, 180),
     VerticalScale(45, 0.47),
     Scroll(45, 150, 1),
+    // Opening third: 3 HachiN staggered.
+    Spawn(100, kHachiN, 0, 799, 390),
+    Spawn(120, kHachiN, 0, 799, 180),
+    Spawn(140, kHachiN, 0, 799, 270),
+    // Opening third: 5 FreqN staggered. Only comes if the wave before was wiped out.
+    SpawnIfCleared(250, kFreqN, 1, 799, 240),
+    SpawnIfCleared(290, kFreqN, 1, 799, 200),
+    SpawnIfCleared(330, kFreqN, 1, 799, 170),
+    SpawnIfCleared(370, kFreqN, 1, 799, 120),
+    SpawnIfCleared(410, kFreqN, 1, 799, 360),
     // Opening third: 4 RocketN staggered. A breather follows.
-    Spawn(100, kRocketN, 0, 799, 290),
-    Spawn(110, kRocketN, 0, 799, 340),
-    Spawn(120, kRocketN, 0, 799, 370),
-    Spawn(130, kRocketN, 0, 799, 240),
-    // Opening third: 4 RocketN all at once, stacked close enough to chain. A breather follows.
-    Spawn(300, kRocketN, 1, 799, 200),
-    Spawn(300, kRocketN, 1, 799, 240),
-    Spawn(300, kRocketN, 1, 799, 280),
-    Spawn(300, kRocketN, 1, 799, 352),
-    // Opening third: 4 RocketN staggered. A breather follows.
-    Spawn(510, kRocketN, 2, 799, 280),
-    Spawn(530, kRocketN, 2, 799, 260),
-    Spawn(550, kRocketN, 2, 799, 230),
-    Spawn(570, kRocketN, 2, 799, 360),
-    // Opening third: 4 RocketN staggered. A breather follows.
-    Spawn(710, kRocketN, 3, 799, 270),
-    Spawn(720, kRocketN, 3, 799, 300),
-    Spawn(730, kRocketN, 3, 799, 340),
-    Spawn(740, kRocketN, 3, 799, 370),
+    Spawn(510, kRocketN, 2, 799, 290),
+    Spawn(520, kRocketN, 2, 799, 340),
+    Spawn(530, kRocketN, 2, 799, 370),
+    Spawn(540, kRocketN, 2, 799, 240),
+    // Opening third: 4 RocketN all at once, spread over the height. A breather follows.
+    Spawn(710, kRocketN, 3, 799, 200),
+    Spawn(710, kRocketN, 3, 799, 240),
+    Spawn(710, kRocketN, 3, 799, 280),
+    Spawn(710, kRocketN, 3, 799, 352),
     // Middle third: 4 RocketN staggered.
-    Spawn(900, kRocketN, 4, 799, 200),
-    Spawn(920, kRocketN, 4, 799, 240),
-    Spawn(940, kRocketN, 4, 799, 280),
-    Spawn(960, kRocketN, 4, 799, 352),
+    Spawn(900, kRocketN, 4, 799, 280),
+    Spawn(920, kRocketN, 4, 799, 260),
+    Spawn(940, kRocketN, 4, 799, 230),
+    Spawn(960, kRocketN, 4, 799, 360),
+    // Middle third: 4 RocketN staggered. A breather follows.
+    Spawn(1070, kRocketN, 5, 799, 270),
+    Spawn(1080, kRocketN, 5, 799, 300),
+    Spawn(1090, kRocketN, 5, 799, 340),
+    Spawn(1100, kRocketN, 5, 799, 370),
     // Middle third: 4 RocketN staggered.
-    Spawn(1070, kRocketN, 5, 799, 280),
-    Spawn(1090, kRocketN, 5, 799, 260),
-    Spawn(1110, kRocketN, 5, 799, 230),
-    Spawn(1130, kRocketN, 5, 799, 360),
+    Spawn(1240, kRocketN, 6, 799, 200),
+    Spawn(1260, kRocketN, 6, 799, 240),
+    Spawn(1280, kRocketN, 6, 799, 280),
+    Spawn(1300, kRocketN, 6, 799, 352),
+    // Middle third: 4 RocketN staggered.
+    Spawn(1410, kRocketN, 7, 799, 280),
+    Spawn(1430, kRocketN, 7, 799, 260),
+    Spawn(1450, kRocketN, 7, 799, 230),
+    Spawn(1470, kRocketN, 7, 799, 360),
     // Middle third: 3 EscaperN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(1240, kEscaperN, 6, 799, 170),
-    SpawnIfCleared(1260, kEscaperN, 6, 799, 240),
-    SpawnIfCleared(1280, kEscaperN, 6, 799, 310),
-    // Middle third: 4 RocketN staggered.
-    Spawn(1360, kRocketN, 7, 799, 300),
-    Spawn(1380, kRocketN, 7, 799, 370),
-    Spawn(1400, kRocketN, 7, 799, 270),
-    Spawn(1420, kRocketN, 7, 799, 340),
-    // Middle third: 3 EscaperN all at once, stacked close enough to chain. Only comes if the wave before was wiped out.
-    SpawnIfCleared(1530, kEscaperN, 8, 799, 180),
-    SpawnIfCleared(1530, kEscaperN, 8, 799, 240),
-    SpawnIfCleared(1530, kEscaperN, 8, 799, 300),
-    // Middle third: 3 EscaperN staggered.
-    Spawn(1660, kEscaperN, 9, 799, 180),
-    Spawn(1690, kEscaperN, 9, 799, 320),
-    Spawn(1720, kEscaperN, 9, 799, 280),
-    // Last third: 3 HachiN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(1750, kHachiN, 10, 799, 180),
-    SpawnIfCleared(1770, kHachiN, 10, 799, 260),
-    SpawnIfCleared(1790, kHachiN, 10, 799, 340),
-    // Last third: 3 HachiN staggered.
-    Spawn(1820, kHachiN, 11, 799, 390),
-    Spawn(1840, kHachiN, 11, 799, 180),
-    Spawn(1860, kHachiN, 11, 799, 270),
-    // Last third: 5 FreqN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(1890, kFreqN, 12, 799, 240),
-    SpawnIfCleared(1930, kFreqN, 12, 799, 200),
-    SpawnIfCleared(1970, kFreqN, 12, 799, 170),
-    SpawnIfCleared(2010, kFreqN, 12, 799, 120),
-    SpawnIfCleared(2050, kFreqN, 12, 799, 360),
-    // Last third: 4 HachiN staggered.
-    Spawn(2080, kHachiN, 13, 799, 160),
-    Spawn(2100, kHachiN, 13, 799, 200),
-    Spawn(2120, kHachiN, 13, 799, 250),
-    Spawn(2140, kHachiN, 13, 799, 290),
+    SpawnIfCleared(1570, kEscaperN, 8, 799, 170),
+    SpawnIfCleared(1590, kEscaperN, 8, 799, 240),
+    SpawnIfCleared(1610, kEscaperN, 8, 799, 310),
     // Last third: 4 RocketN staggered.
-    Spawn(2170, kRocketN, 14, 799, 330),
-    Spawn(2200, kRocketN, 14, 799, 360),
-    Spawn(2230, kRocketN, 14, 799, 240),
-    Spawn(2260, kRocketN, 14, 799, 260),
+    Spawn(1680, kRocketN, 9, 799, 300),
+    Spawn(1700, kRocketN, 9, 799, 370),
+    Spawn(1720, kRocketN, 9, 799, 270),
+    Spawn(1740, kRocketN, 9, 799, 340),
+    // Last third: 3 EscaperN all at once, stacked close enough to chain. Only comes if the wave before was wiped out.
+    SpawnIfCleared(1770, kEscaperN, 10, 799, 180),
+    SpawnIfCleared(1770, kEscaperN, 10, 799, 240),
+    SpawnIfCleared(1770, kEscaperN, 10, 799, 300),
+    // Last third: 3 EscaperN staggered.
+    Spawn(1800, kEscaperN, 11, 799, 180),
+    Spawn(1830, kEscaperN, 11, 799, 320),
+    Spawn(1860, kEscaperN, 11, 799, 280),
+    // Last third: 3 HachiN staggered. Only comes if the wave before was wiped out.
+    SpawnIfCleared(1890, kHachiN, 12, 799, 180),
+    SpawnIfCleared(1910, kHachiN, 12, 799, 260),
+    SpawnIfCleared(1930, kHachiN, 12, 799, 340),
+    // Last third: 4 HachiN staggered.
+    Spawn(1960, kHachiN, 13, 799, 160),
+    Spawn(1980, kHachiN, 13, 799, 200),
+    Spawn(2000, kHachiN, 13, 799, 250),
+    Spawn(2020, kHachiN, 13, 799, 290),
+    // Last third: 4 RocketN staggered.
+    Spawn(2050, kRocketN, 14, 799, 330),
+    Spawn(2080, kRocketN, 14, 799, 360),
+    Spawn(2110, kRocketN, 14, 799, 240),
+    Spawn(2140, kRocketN, 14, 799, 260),
     // Last third: 4 HachiN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(2290, kHachiN, 15, 799, 340),
-    SpawnIfCleared(2330, kHachiN, 15, 799, 380),
-    SpawnIfCleared(2370, kHachiN, 15, 799, 140),
-    SpawnIfCleared(2410, kHachiN, 15, 799, 180),
+    SpawnIfCleared(2170, kHachiN, 15, 799, 340),
+    SpawnIfCleared(2210, kHachiN, 15, 799, 380),
+    SpawnIfCleared(2250, kHachiN, 15, 799, 140),
+    SpawnIfCleared(2290, kHachiN, 15, 799, 180),
     End(2500),
 };
 
@@ -617,28 +617,28 @@ constexpr StageRecord kArea3B[] = {
     VerticalScale(0, 0.24),
     Scenery(0, 3, 799, 180),
     FadeTo(0, 100, 56, 56, 2700),
-    // Opening third: 2 CarN staggered.
-    Spawn(100, kCarN, 0, 799, 140),
-    Spawn(120, kCarN, 0, 799, 180),
-    // Opening third: 2 CarN all at once, stacked close enough to chain.
-    Spawn(210, kCarN, 1, 799, 260),
-    Spawn(210, kCarN, 1, 799, 100),
-    // Opening third: 3 MeteoN staggered.
-    Spawn(320, kMeteoN, 2, 799, 300),
-    Spawn(340, kMeteoN, 2, 799, 340),
-    Spawn(360, kMeteoN, 2, 799, 380),
-    // Opening third: 3 CarN staggered.
-    Spawn(490, kCarN, 3, 799, 180),
-    Spawn(510, kCarN, 3, 799, 220),
-    Spawn(530, kCarN, 3, 799, 260),
-    // Opening third: 3 FallN staggered.
-    Spawn(650, kFallN, 4, 799, 60),
-    Spawn(690, kFallN, 4, 799, 80),
-    Spawn(730, kFallN, 4, 799, 100),
     // Opening third: 3 HoverN staggered.
-    Spawn(820, kHoverN, 5, 799, 220),
-    Spawn(850, kHoverN, 5, 799, 180),
-    Spawn(880, kHoverN, 5, 799, 140),
+    Spawn(100, kHoverN, 0, 799, 220),
+    Spawn(130, kHoverN, 0, 799, 180),
+    Spawn(160, kHoverN, 0, 799, 140),
+    // Opening third: 2 CarN staggered.
+    Spawn(270, kCarN, 1, 799, 140),
+    Spawn(290, kCarN, 1, 799, 180),
+    // Opening third: 2 CarN all at once, spread over the height.
+    Spawn(380, kCarN, 2, 799, 260),
+    Spawn(380, kCarN, 2, 799, 100),
+    // Opening third: 3 MeteoN staggered.
+    Spawn(490, kMeteoN, 3, 799, 300),
+    Spawn(510, kMeteoN, 3, 799, 340),
+    Spawn(530, kMeteoN, 3, 799, 380),
+    // Opening third: 3 CarN staggered.
+    Spawn(650, kCarN, 4, 799, 180),
+    Spawn(670, kCarN, 4, 799, 220),
+    Spawn(690, kCarN, 4, 799, 260),
+    // Opening third: 3 FallN staggered.
+    Spawn(820, kFallN, 5, 799, 60),
+    Spawn(860, kFallN, 5, 799, 80),
+    Spawn(900, kFallN, 5, 799, 100),
     // Middle third: 3 HoverN staggered.
     Spawn(960, kHoverN, 6, 799, 100),
     Spawn(980, kHoverN, 6, 799, 140),
@@ -714,55 +714,55 @@ constexpr StageRecord kArea3C[] = {
     // Opening third: 2 Phenix staggered.
     Spawn(120, kPhenix, 0, 799, 200),
     Spawn(150, kPhenix, 0, 799, 120),
-    // Opening third: 2 Frame staggered, appearing inside the field, clear of the spot where the player stands. A breather follows.
-    Spawn(280, kFrame, 1, 720, 450),
-    Spawn(300, kFrame, 1, 400, 100),
-    // Opening third: 2 Frame all at once, stacked close enough to chain, appearing inside the field, clear of the spot where the player stands. A breather follows.
-    Spawn(440, kFrame, 2, 640, 260),
-    Spawn(440, kFrame, 2, 400, 340),
-    // Opening third: 2 Frame all at once, stacked close enough to chain. A breather follows.
-    Spawn(600, kFrame, 3, 799, 450),
-    Spawn(600, kFrame, 3, 799, 100),
-    // Opening third: 2 Frame staggered. A breather follows.
-    Spawn(770, kFrame, 4, 799, 340),
-    Spawn(790, kFrame, 4, 799, 260),
-    // Opening third: 2 Frame all at once, stacked close enough to chain.
-    Spawn(930, kFrame, 5, 799, 450),
-    Spawn(930, kFrame, 5, 799, 420),
+    // Opening third: 3 Frog staggered. A breather follows.
+    Spawn(280, kFrog, 1, 799, 220),
+    Spawn(320, kFrog, 1, 799, 100),
+    Spawn(360, kFrog, 1, 799, 220),
+    // Opening third: 3 Frog staggered. A breather follows.
+    Spawn(520, kFrog, 2, 799, 100),
+    Spawn(540, kFrog, 2, 799, 160),
+    Spawn(560, kFrog, 2, 799, 220),
+    // Opening third: 3 Phenix all at once, stacked close enough to chain. A breather follows.
+    Spawn(770, kPhenix, 3, 799, 120),
+    Spawn(770, kPhenix, 3, 799, 160),
+    Spawn(770, kPhenix, 3, 799, 200),
+    // Middle third: 2 Frame staggered, appearing inside the field, clear of the spot where the player stands.
+    Spawn(1000, kFrame, 4, 720, 450),
+    Spawn(1020, kFrame, 4, 720, 100),
+    // Middle third: 2 Frame all at once, stacked close enough to chain, appearing inside the field, clear of the spot where the player stands.
+    Spawn(1130, kFrame, 5, 640, 260),
+    Spawn(1130, kFrame, 5, 720, 340),
+    // Middle third: 2 Frame all at once, spread over the height. A breather follows.
+    Spawn(1260, kFrame, 6, 799, 450),
+    Spawn(1260, kFrame, 6, 799, 100),
+    // Middle third: 2 Frame staggered.
+    Spawn(1400, kFrame, 7, 799, 340),
+    Spawn(1420, kFrame, 7, 799, 260),
+    // Middle third: 2 Frame all at once, stacked close enough to chain. A breather follows.
+    Spawn(1530, kFrame, 8, 799, 450),
+    Spawn(1530, kFrame, 8, 799, 420),
     // Middle third: 2 Volcano in single file at one height, so one knocked out rolls into the next.
-    Spawn(1060, kVolcano, 6, 799, 488),
-    Spawn(1090, kVolcano, 6, 799, 488),
+    Spawn(1670, kVolcano, 9, 799, 488),
+    Spawn(1700, kVolcano, 9, 799, 488),
     // Middle third: 2 Frame staggered, appearing inside the field, clear of the spot where the player stands. Only comes if the wave before was wiped out.
-    SpawnIfCleared(1200, kFrame, 7, 720, 450),
-    SpawnIfCleared(1220, kFrame, 7, 640, 100),
-    // Middle third: 3 Frog staggered.
-    Spawn(1330, kFrog, 8, 799, 220),
-    Spawn(1370, kFrog, 8, 799, 100),
-    Spawn(1410, kFrog, 8, 799, 220),
-    // Middle third: 3 Frog staggered. A breather follows.
-    Spawn(1530, kFrog, 9, 799, 100),
-    Spawn(1550, kFrog, 9, 799, 160),
-    Spawn(1570, kFrog, 9, 799, 220),
-    // Middle third: 3 Phenix all at once, stacked close enough to chain. A breather follows.
-    Spawn(1740, kPhenix, 10, 799, 120),
-    Spawn(1740, kPhenix, 10, 799, 160),
-    Spawn(1740, kPhenix, 10, 799, 200),
+    SpawnIfCleared(1800, kFrame, 10, 720, 450),
+    SpawnIfCleared(1820, kFrame, 10, 640, 100),
     // Last third: 3 Volcano in single file at one height, so one knocked out rolls into the next.
     Spawn(1900, kVolcano, 11, 799, 488),
     Spawn(1930, kVolcano, 11, 799, 488),
     Spawn(1960, kVolcano, 11, 799, 488),
-    // Last third: 4 FireBomb in single file at one height, so one knocked out rolls into the next, appearing inside the field, clear of the spot where the player stands.
+    // Last third: 4 FireBomb staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(2000, kFireBomb, 12, 560, 0),
     Spawn(2030, kFireBomb, 12, 160, 0),
     Spawn(2060, kFireBomb, 12, 400, 0),
     Spawn(2090, kFireBomb, 12, 720, 0),
-    // Last third: 4 FireBomb in single file at one height, so one knocked out rolls into the next, appearing inside the field, clear of the spot where the player stands.
+    // Last third: 4 FireBomb all at once, stacked close enough to chain, appearing inside the field, clear of the spot where the player stands.
     Spawn(2130, kFireBomb, 13, 640, 0),
     Spawn(2130, kFireBomb, 13, 560, 0),
     Spawn(2130, kFireBomb, 13, 400, 0),
     Spawn(2130, kFireBomb, 13, 480, 0),
     // Last third: 2 Phenix staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(2260, kPhenix, 14, 480, 80),
+    Spawn(2260, kPhenix, 14, 720, 80),
     Spawn(2290, kPhenix, 14, 560, 120),
     // Last third: 4 FireMan staggered, appearing inside the field, clear of the spot where the player stands. Only comes if the wave before was wiped out.
     SpawnIfCleared(2320, kFireMan, 15, 640, 100),
@@ -783,78 +783,78 @@ constexpr StageRecord kArea4A[] = {
     Scenery(45, 3, 799, 180),
     VerticalScale(45, 0.47),
     Scroll(45, 150, 1),
+    // Opening third: 2 EscaperN staggered.
+    Spawn(100, kEscaperN, 0, 799, 120),
+    Spawn(130, kEscaperN, 0, 799, 360),
+    // Opening third: 3 HachiN staggered, appearing inside the field, clear of the spot where the player stands. Only comes if the wave before was wiped out.
+    SpawnIfCleared(210, kHachiN, 1, 720, 160),
+    SpawnIfCleared(250, kHachiN, 1, 720, 120),
+    SpawnIfCleared(290, kHachiN, 1, 640, 360),
     // Opening third: 3 FreqN staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(100, kFreqN, 0, 560, 340),
-    Spawn(130, kFreqN, 0, 400, 260),
-    Spawn(160, kFreqN, 0, 400, 180),
+    Spawn(380, kFreqN, 2, 560, 340),
+    Spawn(410, kFreqN, 2, 400, 260),
+    Spawn(440, kFreqN, 2, 400, 180),
     // Opening third: 3 RocketN staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(270, kRocketN, 1, 720, 280),
-    Spawn(300, kRocketN, 1, 720, 352),
-    Spawn(330, kRocketN, 1, 720, 408),
+    Spawn(540, kRocketN, 3, 720, 280),
+    Spawn(570, kRocketN, 3, 720, 352),
+    Spawn(600, kRocketN, 3, 720, 408),
     // Opening third: 3 FreqN staggered.
-    Spawn(430, kFreqN, 2, 799, 140),
-    Spawn(450, kFreqN, 2, 799, 180),
-    Spawn(470, kFreqN, 2, 799, 260),
-    // Opening third: 3 RocketN staggered. A breather follows.
-    Spawn(600, kRocketN, 3, 799, 280),
-    Spawn(610, kRocketN, 3, 799, 240),
-    Spawn(620, kRocketN, 3, 799, 200),
-    // Opening third: 3 FreqN staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(770, kFreqN, 4, 720, 260),
-    Spawn(790, kFreqN, 4, 640, 340),
-    Spawn(810, kFreqN, 4, 640, 400),
+    Spawn(710, kFreqN, 4, 799, 140),
+    Spawn(730, kFreqN, 4, 799, 180),
+    Spawn(750, kFreqN, 4, 799, 260),
+    // Middle third: 3 RocketN staggered.
+    Spawn(870, kRocketN, 5, 799, 280),
+    Spawn(880, kRocketN, 5, 799, 240),
+    Spawn(890, kRocketN, 5, 799, 200),
+    // Middle third: 3 FreqN staggered, appearing inside the field, clear of the spot where the player stands.
+    Spawn(1010, kFreqN, 6, 720, 260),
+    Spawn(1030, kFreqN, 6, 640, 340),
+    Spawn(1050, kFreqN, 6, 640, 400),
     // Middle third: 4 RocketV staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(920, kRocketV, 5, 160, 0),
-    Spawn(940, kRocketV, 5, 640, 32),
-    Spawn(960, kRocketV, 5, 480, 16),
-    Spawn(980, kRocketV, 5, 560, 0),
+    Spawn(1150, kRocketV, 7, 160, 0),
+    Spawn(1170, kRocketV, 7, 640, 32),
+    Spawn(1190, kRocketV, 7, 480, 16),
+    Spawn(1210, kRocketV, 7, 560, 0),
     // Middle third: 4 RocketV staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(1100, kRocketV, 6, 160, 0),
-    Spawn(1120, kRocketV, 6, 720, 16),
-    Spawn(1140, kRocketV, 6, 160, 32),
-    Spawn(1160, kRocketV, 6, 160, 0),
+    Spawn(1330, kRocketV, 8, 160, 0),
+    Spawn(1350, kRocketV, 8, 720, 16),
+    Spawn(1370, kRocketV, 8, 160, 32),
+    Spawn(1390, kRocketV, 8, 160, 0),
     // Middle third: 4 RocketN all at once, stacked close enough to chain. A breather follows.
-    Spawn(1280, kRocketN, 7, 799, 360),
-    Spawn(1280, kRocketN, 7, 799, 260),
-    Spawn(1280, kRocketN, 7, 799, 330),
-    Spawn(1280, kRocketN, 7, 799, 240),
-    // Middle third: 4 RocketV staggered, appearing inside the field, clear of the spot where the player stands. A breather follows.
-    Spawn(1470, kRocketV, 8, 560, 32),
-    Spawn(1480, kRocketV, 8, 640, 0),
-    Spawn(1490, kRocketV, 8, 720, 16),
-    Spawn(1500, kRocketV, 8, 160, 32),
-    // Middle third: 3 HachiN staggered.
-    Spawn(1650, kHachiN, 9, 799, 260),
-    Spawn(1680, kHachiN, 9, 799, 180),
-    Spawn(1710, kHachiN, 9, 799, 120),
-    // Last third: 3 HachiN staggered.
-    Spawn(1740, kHachiN, 10, 799, 400),
-    Spawn(1760, kHachiN, 10, 799, 340),
-    Spawn(1780, kHachiN, 10, 799, 260),
+    Spawn(1510, kRocketN, 9, 799, 360),
+    Spawn(1510, kRocketN, 9, 799, 260),
+    Spawn(1510, kRocketN, 9, 799, 330),
+    Spawn(1510, kRocketN, 9, 799, 240),
     // Last third: 4 RocketV staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(1810, kRocketV, 11, 320, 16),
-    Spawn(1840, kRocketV, 11, 720, 32),
-    Spawn(1870, kRocketV, 11, 720, 0),
-    Spawn(1900, kRocketV, 11, 480, 16),
+    Spawn(1680, kRocketV, 10, 560, 32),
+    Spawn(1690, kRocketV, 10, 640, 0),
+    Spawn(1700, kRocketV, 10, 720, 16),
+    Spawn(1710, kRocketV, 10, 160, 32),
+    // Last third: 3 HachiN staggered.
+    Spawn(1770, kHachiN, 11, 799, 260),
+    Spawn(1800, kHachiN, 11, 799, 180),
+    Spawn(1830, kHachiN, 11, 799, 120),
+    // Last third: 3 HachiN staggered.
+    Spawn(1860, kHachiN, 12, 799, 400),
+    Spawn(1880, kHachiN, 12, 799, 340),
+    Spawn(1900, kHachiN, 12, 799, 260),
+    // Last third: 4 RocketV staggered, appearing inside the field, clear of the spot where the player stands.
+    Spawn(1930, kRocketV, 13, 320, 16),
+    Spawn(1960, kRocketV, 13, 720, 32),
+    Spawn(1990, kRocketV, 13, 720, 0),
+    Spawn(2020, kRocketV, 13, 480, 16),
     // Last third: 3 RocketN staggered, appearing inside the field, clear of the spot where the player stands. Only comes if the wave before was wiped out.
-    SpawnIfCleared(1930, kRocketN, 12, 560, 352),
-    SpawnIfCleared(1960, kRocketN, 12, 560, 280),
-    SpawnIfCleared(1990, kRocketN, 12, 400, 240),
+    SpawnIfCleared(2050, kRocketN, 14, 560, 352),
+    SpawnIfCleared(2080, kRocketN, 14, 560, 280),
+    SpawnIfCleared(2110, kRocketN, 14, 400, 240),
     // Last third: 2 EscaperN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(2020, kEscaperN, 13, 799, 240),
-    SpawnIfCleared(2060, kEscaperN, 13, 799, 300),
-    // Last third: 2 EscaperN staggered.
-    Spawn(2090, kEscaperN, 14, 799, 120),
-    Spawn(2120, kEscaperN, 14, 799, 360),
-    // Last third: 3 HachiN staggered, appearing inside the field, clear of the spot where the player stands. Only comes if the wave before was wiped out.
-    SpawnIfCleared(2150, kHachiN, 15, 480, 160),
-    SpawnIfCleared(2190, kHachiN, 15, 480, 120),
-    SpawnIfCleared(2230, kHachiN, 15, 640, 360),
+    SpawnIfCleared(2140, kEscaperN, 15, 799, 240),
+    SpawnIfCleared(2180, kEscaperN, 15, 799, 300),
     // Last third: 4 EscaperN staggered.
-    Spawn(2260, kEscaperN, 16, 799, 250),
-    Spawn(2270, kEscaperN, 16, 799, 320),
-    Spawn(2280, kEscaperN, 16, 799, 220),
-    Spawn(2290, kEscaperN, 16, 799, 290),
+    Spawn(2210, kEscaperN, 16, 799, 250),
+    Spawn(2220, kEscaperN, 16, 799, 320),
+    Spawn(2230, kEscaperN, 16, 799, 220),
+    Spawn(2240, kEscaperN, 16, 799, 290),
     End(2500),
 };
 
@@ -866,30 +866,30 @@ constexpr StageRecord kArea4B[] = {
     Scenery(0, 3, 799, 180),
     Scenery(0, 5, 799, 180),
     FadeTo(0, 64, 32, 48, 2700),
+    // Opening third: 3 FallN staggered.
+    Spawn(100, kFallN, 0, 799, 60),
+    Spawn(130, kFallN, 0, 799, 100),
+    Spawn(160, kFallN, 0, 799, 40),
     // Opening third: 3 CarN staggered. A breather follows.
-    Spawn(100, kCarN, 0, 799, 250),
-    Spawn(120, kCarN, 0, 799, 130),
-    Spawn(140, kCarN, 0, 799, 160),
+    Spawn(280, kCarN, 1, 799, 250),
+    Spawn(300, kCarN, 1, 799, 130),
+    Spawn(320, kCarN, 1, 799, 160),
     // Opening third: 4 CarN staggered. A breather follows.
-    Spawn(280, kCarN, 1, 799, 150),
-    Spawn(300, kCarN, 1, 799, 270),
-    Spawn(320, kCarN, 1, 799, 240),
-    Spawn(340, kCarN, 1, 799, 220),
+    Spawn(460, kCarN, 2, 799, 150),
+    Spawn(480, kCarN, 2, 799, 270),
+    Spawn(500, kCarN, 2, 799, 240),
+    Spawn(520, kCarN, 2, 799, 220),
     // Opening third: 4 CarN staggered. A breather follows.
-    Spawn(520, kCarN, 2, 799, 180),
-    Spawn(540, kCarN, 2, 799, 220),
-    Spawn(560, kCarN, 2, 799, 260),
-    Spawn(580, kCarN, 2, 799, 300),
-    // Opening third: 5 MeteoN staggered.
-    Spawn(760, kMeteoN, 3, 799, 380),
-    Spawn(800, kMeteoN, 3, 799, 420),
-    Spawn(840, kMeteoN, 3, 799, 460),
-    Spawn(880, kMeteoN, 3, 799, 300),
-    Spawn(920, kMeteoN, 3, 799, 340),
-    // Middle third: 3 FallN staggered.
-    Spawn(1030, kFallN, 4, 799, 60),
-    Spawn(1060, kFallN, 4, 799, 100),
-    Spawn(1090, kFallN, 4, 799, 40),
+    Spawn(700, kCarN, 3, 799, 180),
+    Spawn(720, kCarN, 3, 799, 220),
+    Spawn(740, kCarN, 3, 799, 260),
+    Spawn(760, kCarN, 3, 799, 300),
+    // Middle third: 5 MeteoN staggered.
+    Spawn(930, kMeteoN, 4, 799, 380),
+    Spawn(970, kMeteoN, 4, 799, 420),
+    Spawn(1010, kMeteoN, 4, 799, 460),
+    Spawn(1050, kMeteoN, 4, 799, 300),
+    Spawn(1090, kMeteoN, 4, 799, 340),
     // Middle third: 3 HoverN staggered.
     Spawn(1180, kHoverN, 5, 799, 100),
     Spawn(1210, kHoverN, 5, 799, 140),
@@ -954,54 +954,54 @@ constexpr StageRecord kArea4C[] = {
     Scenery(50, 24, 799, 599),
     Scenery(70, 11, 799, 599),
     Scenery(70, 12, 799, 599),
-    // Opening third: 2 SurpriChu staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(120, kSurpriChu, 0, 240, 180),
-    Spawn(140, kSurpriChu, 0, 640, 240),
-    // Opening third: 2 SurpriChu staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(240, kSurpriChu, 1, 320, 120),
-    Spawn(270, kSurpriChu, 1, 160, 60),
     // Opening third: 2 ScytheChu staggered, from the left edge (announced by the warning).
-    Spawn(350, kScytheChu, 2, 16, 460),
-    Spawn(380, kScytheChu, 2, 16, 60),
+    Spawn(120, kScytheChu, 0, 16, 460),
+    Spawn(150, kScytheChu, 0, 16, 60),
     // Opening third: 2 ScytheChu staggered, from the left edge (announced by the warning).
-    Spawn(470, kScytheChu, 3, 16, 300),
-    Spawn(490, kScytheChu, 3, 16, 380),
+    Spawn(240, kScytheChu, 1, 16, 300),
+    Spawn(260, kScytheChu, 1, 16, 380),
     // Opening third: 2 ScytheChu staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(590, kScytheChu, 4, 720, 460),
-    Spawn(610, kScytheChu, 4, 480, 60),
-    // Opening third: 3 SurpriChu staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(710, kSurpriChu, 5, 640, 120),
-    Spawn(730, kSurpriChu, 5, 560, 180),
-    Spawn(750, kSurpriChu, 5, 400, 240),
-    // Middle third: 2 ScytheChu staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(880, kScytheChu, 6, 640, 300),
-    Spawn(890, kScytheChu, 6, 720, 380),
-    // Middle third: 2 ScytheChu staggered.
-    Spawn(980, kScytheChu, 7, 799, 140),
-    Spawn(990, kScytheChu, 7, 799, 220),
-    // Middle third: 2 ScytheChu staggered.
-    Spawn(1080, kScytheChu, 8, 799, 140),
-    Spawn(1090, kScytheChu, 8, 799, 300),
+    Spawn(350, kScytheChu, 2, 720, 460),
+    Spawn(370, kScytheChu, 2, 720, 60),
+    // Opening third: 2 ScytheChu staggered, appearing inside the field, clear of the spot where the player stands.
+    Spawn(470, kScytheChu, 3, 640, 300),
+    Spawn(480, kScytheChu, 3, 720, 380),
+    // Opening third: 2 ScytheChu staggered.
+    Spawn(590, kScytheChu, 4, 799, 140),
+    Spawn(600, kScytheChu, 4, 799, 220),
+    // Opening third: 2 ScytheChu staggered.
+    Spawn(710, kScytheChu, 5, 799, 140),
+    Spawn(720, kScytheChu, 5, 799, 300),
+    // Opening third: 2 SurpriChu staggered, appearing inside the field, clear of the spot where the player stands.
+    Spawn(820, kSurpriChu, 6, 560, 180),
+    Spawn(840, kSurpriChu, 6, 640, 240),
     // Middle third: 2 RollChuM staggered, appearing inside the field, clear of the spot where the player stands. A breather follows.
-    Spawn(1180, kRollChuM, 9, 640, 280),
-    Spawn(1210, kRollChuM, 9, 400, 100),
+    Spawn(930, kRollChuM, 7, 640, 280),
+    Spawn(960, kRollChuM, 7, 400, 100),
+    // Middle third: 2 SurpriChu staggered, appearing inside the field, clear of the spot where the player stands.
+    Spawn(1130, kSurpriChu, 8, 320, 120),
+    Spawn(1160, kSurpriChu, 8, 480, 60),
     // Middle third: 2 RollChuM staggered, appearing inside the field, clear of the spot where the player stands. A breather follows.
-    Spawn(1380, kRollChuM, 10, 640, 160),
-    Spawn(1390, kRollChuM, 10, 640, 220),
+    Spawn(1230, kRollChuM, 9, 640, 160),
+    Spawn(1240, kRollChuM, 9, 640, 220),
     // Middle third: 3 EscapeChu staggered, from the left edge (announced by the warning).
-    Spawn(1570, kEscapeChu, 11, 16, 180),
-    Spawn(1600, kEscapeChu, 11, 16, 260),
-    Spawn(1630, kEscapeChu, 11, 16, 340),
+    Spawn(1430, kEscapeChu, 10, 16, 180),
+    Spawn(1460, kEscapeChu, 10, 16, 260),
+    Spawn(1490, kEscapeChu, 10, 16, 340),
     // Middle third: 3 EscapeChu staggered.
-    Spawn(1720, kEscapeChu, 12, 799, 330),
-    Spawn(1750, kEscapeChu, 12, 799, 150),
-    Spawn(1780, kEscapeChu, 12, 799, 200),
+    Spawn(1570, kEscapeChu, 11, 799, 330),
+    Spawn(1600, kEscapeChu, 11, 799, 150),
+    Spawn(1630, kEscapeChu, 11, 799, 200),
+    // Middle third: 2 JumpChu staggered, from the left edge (announced by the warning).
+    Spawn(1720, kJumpChu, 12, 16, 220),
+    Spawn(1760, kJumpChu, 12, 16, 280),
     // Last third: 2 JumpChu staggered, from the left edge (announced by the warning).
-    Spawn(1810, kJumpChu, 13, 16, 220),
-    Spawn(1850, kJumpChu, 13, 16, 280),
-    // Last third: 2 JumpChu staggered, from the left edge (announced by the warning).
-    Spawn(1890, kJumpChu, 14, 16, 280),
-    Spawn(1910, kJumpChu, 14, 16, 100),
+    Spawn(1820, kJumpChu, 13, 16, 280),
+    Spawn(1840, kJumpChu, 13, 16, 100),
+    // Last third: 3 SurpriChu staggered, appearing inside the field, clear of the spot where the player stands.
+    Spawn(1910, kSurpriChu, 14, 640, 120),
+    Spawn(1930, kSurpriChu, 14, 560, 180),
+    Spawn(1950, kSurpriChu, 14, 400, 240),
     // Last third: 4 RollChuL staggered. A spawner: the climax of the area.
     Spawn(1980, kRollChuL, 15, 799, 380),
     Spawn(2010, kRollChuL, 15, 799, 440),
@@ -1022,18 +1022,18 @@ constexpr StageRecord kArea5A[] = {
     Scenery(0, 4, 799, 180),
     VerticalScale(45, 0.47),
     Scroll(45, 150, 1),
-    // Opening third: 3 RocketN staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(100, kRocketN, 0, 400, 250),
-    Spawn(130, kRocketN, 0, 720, 370),
-    Spawn(160, kRocketN, 0, 400, 340),
-    // Opening third: 3 FreqN staggered, from the left edge (announced by the warning).
-    Spawn(240, kFreqN, 1, 16, 360),
-    Spawn(270, kFreqN, 1, 16, 120),
-    Spawn(300, kFreqN, 1, 16, 170),
     // Opening third: 3 FreqV staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(380, kFreqV, 2, 400, 0),
-    Spawn(410, kFreqV, 2, 560, 16),
-    Spawn(440, kFreqV, 2, 640, 0),
+    Spawn(100, kFreqV, 0, 400, 0),
+    Spawn(130, kFreqV, 0, 560, 16),
+    Spawn(160, kFreqV, 0, 640, 0),
+    // Opening third: 3 RocketN staggered, appearing inside the field, clear of the spot where the player stands.
+    Spawn(240, kRocketN, 1, 400, 250),
+    Spawn(270, kRocketN, 1, 720, 370),
+    Spawn(300, kRocketN, 1, 400, 340),
+    // Opening third: 3 FreqN staggered, from the left edge (announced by the warning).
+    Spawn(380, kFreqN, 2, 16, 360),
+    Spawn(410, kFreqN, 2, 16, 120),
+    Spawn(440, kFreqN, 2, 16, 170),
     // Opening third: 3 RocketV staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(520, kRocketV, 3, 160, 0),
     Spawn(550, kRocketV, 3, 240, 16),
@@ -1108,49 +1108,49 @@ constexpr StageRecord kArea5B[] = {
     Scenery(0, 4, 799, 180),
     Scenery(0, 5, 799, 180),
     FadeTo(0, 64, 64, 127, 2700),
+    // Opening third: 4 MeteoFN staggered.
+    Spawn(100, kMeteoFN, 0, 799, 420),
+    Spawn(130, kMeteoFN, 0, 799, 300),
+    Spawn(160, kMeteoFN, 0, 799, 380),
+    Spawn(190, kMeteoFN, 0, 799, 460),
     // Opening third: 4 MeteoN staggered.
-    Spawn(100, kMeteoN, 0, 799, 340),
-    Spawn(140, kMeteoN, 0, 799, 380),
-    Spawn(180, kMeteoN, 0, 799, 420),
-    Spawn(220, kMeteoN, 0, 799, 460),
+    Spawn(300, kMeteoN, 1, 799, 340),
+    Spawn(340, kMeteoN, 1, 799, 380),
+    Spawn(380, kMeteoN, 1, 799, 420),
+    Spawn(420, kMeteoN, 1, 799, 460),
     // Opening third: 4 CarN staggered.
-    Spawn(300, kCarN, 1, 799, 150),
-    Spawn(340, kCarN, 1, 799, 270),
-    Spawn(380, kCarN, 1, 799, 240),
-    Spawn(420, kCarN, 1, 799, 220),
-    // Opening third: 4 CarN staggered, appearing inside the field, clear of the spot where the player stands. A breather follows.
-    Spawn(500, kCarN, 2, 400, 220),
-    Spawn(520, kCarN, 2, 560, 240),
-    Spawn(540, kCarN, 2, 720, 270),
-    Spawn(560, kCarN, 2, 480, 150),
-    // Opening third: 4 CarN all at once, stacked close enough to chain. A breather follows.
-    Spawn(700, kCarN, 3, 799, 240),
-    Spawn(700, kCarN, 3, 799, 260),
-    Spawn(700, kCarN, 3, 799, 140),
-    Spawn(700, kCarN, 3, 799, 160),
+    Spawn(500, kCarN, 2, 799, 150),
+    Spawn(540, kCarN, 2, 799, 270),
+    Spawn(580, kCarN, 2, 799, 240),
+    Spawn(620, kCarN, 2, 799, 220),
+    // Opening third: 4 CarN staggered, appearing inside the field, clear of the spot where the player stands.
+    Spawn(700, kCarN, 3, 400, 220),
+    Spawn(720, kCarN, 3, 560, 240),
+    Spawn(740, kCarN, 3, 720, 270),
+    Spawn(760, kCarN, 3, 480, 150),
+    // Middle third: 4 CarN all at once, stacked close enough to chain. A breather follows.
+    Spawn(890, kCarN, 4, 799, 240),
+    Spawn(890, kCarN, 4, 799, 260),
+    Spawn(890, kCarN, 4, 799, 140),
+    Spawn(890, kCarN, 4, 799, 160),
     // Middle third: 3 VertDN staggered.
-    Spawn(890, kVertDN, 4, 799, 100),
-    Spawn(920, kVertDN, 4, 799, 40),
-    Spawn(950, kVertDN, 4, 799, 80),
+    Spawn(1060, kVertDN, 5, 799, 100),
+    Spawn(1090, kVertDN, 5, 799, 40),
+    Spawn(1120, kVertDN, 5, 799, 80),
     // Middle third: 3 VertUN staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(1020, kVertUN, 5, 720, 480),
-    Spawn(1050, kVertUN, 5, 720, 460),
-    Spawn(1080, kVertUN, 5, 720, 440),
+    Spawn(1180, kVertUN, 6, 720, 480),
+    Spawn(1210, kVertUN, 6, 720, 460),
+    Spawn(1240, kVertUN, 6, 720, 440),
     // Middle third: 4 FallN staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(1140, kFallN, 6, 480, 80),
-    Spawn(1170, kFallN, 6, 560, 100),
-    Spawn(1200, kFallN, 6, 560, 120),
-    Spawn(1230, kFallN, 6, 480, 40),
+    Spawn(1300, kFallN, 7, 480, 80),
+    Spawn(1330, kFallN, 7, 560, 100),
+    Spawn(1360, kFallN, 7, 560, 120),
+    Spawn(1390, kFallN, 7, 480, 40),
     // Middle third: 4 HoverN staggered.
-    Spawn(1300, kHoverN, 7, 799, 220),
-    Spawn(1320, kHoverN, 7, 799, 180),
-    Spawn(1340, kHoverN, 7, 799, 140),
-    Spawn(1360, kHoverN, 7, 799, 100),
-    // Middle third: 4 MeteoFN staggered.
-    Spawn(1470, kMeteoFN, 8, 799, 420),
-    Spawn(1500, kMeteoFN, 8, 799, 300),
-    Spawn(1530, kMeteoFN, 8, 799, 380),
-    Spawn(1560, kMeteoFN, 8, 799, 460),
+    Spawn(1470, kHoverN, 8, 799, 220),
+    Spawn(1490, kHoverN, 8, 799, 180),
+    Spawn(1510, kHoverN, 8, 799, 140),
+    Spawn(1530, kHoverN, 8, 799, 100),
     // Middle third: 4 FallN all at once, stacked close enough to chain.
     Spawn(1630, kFallN, 9, 799, 80),
     Spawn(1630, kFallN, 9, 799, 60),
@@ -1166,7 +1166,7 @@ constexpr StageRecord kArea5B[] = {
     Spawn(1840, kVertDN, 11, 16, 60),
     Spawn(1850, kVertDN, 11, 16, 100),
     Spawn(1860, kVertDN, 11, 16, 40),
-    // Last third: 6 HoverN all at once, stacked close enough to chain.
+    // Last third: 6 HoverN all at once, spread over the height.
     Spawn(1910, kHoverN, 12, 799, 100),
     Spawn(1910, kHoverN, 12, 799, 180),
     Spawn(1910, kHoverN, 12, 799, 60),
@@ -1215,13 +1215,13 @@ constexpr StageRecord kArea5C[] = {
     Spawn(260, kPenguin, 1, 720, 380),
     // Opening third: 2 Penguin staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(350, kPenguin, 2, 320, 320),
-    Spawn(380, kPenguin, 2, 240, 380),
+    Spawn(380, kPenguin, 2, 560, 380),
     // Opening third: 2 Penguin staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(470, kPenguin, 3, 640, 200),
     Spawn(490, kPenguin, 3, 400, 260),
     // Opening third: 2 Penguin staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(590, kPenguin, 4, 160, 260),
-    Spawn(610, kPenguin, 4, 240, 320),
+    Spawn(590, kPenguin, 4, 480, 260),
+    Spawn(610, kPenguin, 4, 560, 320),
     // Opening third: 2 Penguin all at once, stacked close enough to chain, appearing inside the field, clear of the spot where the player stands.
     Spawn(710, kPenguin, 5, 720, 320),
     Spawn(710, kPenguin, 5, 640, 380),
@@ -1234,7 +1234,7 @@ constexpr StageRecord kArea5C[] = {
     // Middle third: 3 Penguin staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(1030, kPenguin, 8, 640, 320),
     Spawn(1040, kPenguin, 8, 640, 380),
-    Spawn(1050, kPenguin, 8, 240, 200),
+    Spawn(1050, kPenguin, 8, 560, 200),
     // Middle third: 4 Penguin staggered, appearing inside the field, clear of the spot where the player stands. A breather follows.
     Spawn(1180, kPenguin, 9, 480, 380),
     Spawn(1190, kPenguin, 9, 320, 200),

@@ -27,13 +27,14 @@ struct Threat {
 // Where the thing will be `frames` from now if it keeps its heading.
 Vec2 Ahead(const Threat& t, float frames) { return t.at + t.vel * frames; }
 
-// What most likely took the life: the nearest enemy kind, or a bullet.
+// What most likely took the life: the nearest enemy kind (one that died in
+// the same touch included), or a bullet.
 std::string Culprit(const BattleProc& battle, Vec2 at) {
     float best = 1e9f;
     std::string what = "?";
     for (int i = 0; i < BattleProc::kEnemySlots; ++i) {
         const Enemy* e = battle.EnemyAt(i);
-        if (!e || e->IsDying()) continue;
+        if (!e) continue;
         const float d = (e->Position() - at).Length();
         if (d < best) {
             best = d;
@@ -196,7 +197,8 @@ void PlaytestLog::Observe() {
     const int state = battle->BattleState();
     if (state == BattleProc::kStageClear && lastState == BattleProc::kPlaying) ++cleared;
     lastState = state;
-    if (state == BattleProc::kGameOver || s.loop > 0) ended = true;
+    // The finale after "5-C" waits for an answer the bots never give: the loop is done.
+    if (state == BattleProc::kGameOver || s.loop > 0 || battle->FinaleOpen()) ended = true;
 
     const Player* me = battle->PlayerAt(0);
     const bool missing = me && me->CurrentMotionId() == Player::kMissMotion;

@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
         const Render r = RenderMix(sounds, log, a.frames, a.bgm, a.se);
         std::printf("sum before the limiter: peak=%.3f (%.2f dBFS) above_threshold=%ld above_full_scale=%ld\n",
                     r.rawPeak, Db(r.rawPeak), r.rawOverThreshold, r.rawOverFull);
+        std::printf("limiter: lowest gain %.2f (%.1f dB), under -0.9 dB for %.2f %% of the time\n", r.minGain,
+                    Db(r.minGain), 100.0 * r.gainBelow / std::max<size_t>(1, r.mix.Frames()));
         PrintLevels("after the limiter", Measure(r.mix, 0, r.mix.Frames()));
         if (!a.out.empty() && !WriteCaptureWav(a.out, r.mix, error)) {
             std::fprintf(stderr, "permoka-mix: %s\n", error.c_str());

@@ -136,7 +136,11 @@ Render RenderMix(const MixSounds& sounds, const std::vector<LogEvent>& log, int 
     r.mix.samples.resize(sum.size() * 2);
     for (size_t i = 0; i < sum.size(); ++i) r.mix.samples[2 * i] = r.mix.samples[2 * i + 1] = sum[i];
     SoftLimiter limiter(r.mix.rate);
-    limiter.Process(r.mix.samples.data(), static_cast<int>(sum.size()), 2);
+    for (size_t i = 0; i < sum.size(); ++i) {
+        limiter.Process(&r.mix.samples[2 * i], 1, 2);
+        r.minGain = std::min(r.minGain, limiter.Gain());
+        r.gainBelow += limiter.Gain() < 0.9f;
+    }
     return r;
 }
 

@@ -33,6 +33,8 @@ struct Render {
     float rawPeak = 0;       // the sum before the limiter
     long rawOverThreshold = 0;  // samples of the sum above the limiter's threshold
     long rawOverFull = 0;       // and above full scale (what would have clipped)
+    float minGain = 1;          // the limiter's lowest gain
+    long gainBelow = 0;         // samples with the limiter's gain under 0.9 (-0.9 dB)
 };
 // `frames` game frames from frame 0; each event sounds from its frame's start.
 Render RenderMix(const MixSounds& sounds, const std::vector<LogEvent>& log, int frames, int bgmPercent,
