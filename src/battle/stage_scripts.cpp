@@ -122,7 +122,10 @@ constexpr StageRecord kArea1A[] = {
     {2400, 1, 0, -1, 999, 999.9f, 999.9f},
 };
 
-// 1-B: 59 records, 2700 frames.
+// 1-B: 59 records, 2700 frames. Dusk over the train. The divers and the
+// hovering rushers aim at the player, so each such wave comes as one tight
+// formation (one moment to answer, and a chain for whoever shoots into it),
+// with harmless meteors and cars in the gaps between them.
 constexpr StageRecord kArea1B[] = {
     // Opening: scroll, vertical scale, sky and scenery.
     Scroll(0, 100, 75),
@@ -147,31 +150,33 @@ constexpr StageRecord kArea1B[] = {
     Spawn(640, kMeteoFN, 3, 799, 460),
     Spawn(650, kMeteoFN, 3, 799, 300),
     Spawn(660, kMeteoFN, 3, 799, 340),
-    // Opening third: 3 HoverN staggered.
-    Spawn(790, kHoverN, 4, 799, 140),
-    Spawn(810, kHoverN, 4, 799, 220),
-    Spawn(830, kHoverN, 4, 799, 100),
+    // Opening third: 3 HoverN entering together, one above the other: they sink
+    // to the floor and rush out in single file, one rush to dodge or to chain.
+    Spawn(780, kHoverN, 4, 799, 140),
+    Spawn(780, kHoverN, 4, 799, 160),
+    Spawn(780, kHoverN, 4, 799, 180),
     // Middle third: 3 MeteoFN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(940, kMeteoFN, 5, 799, 460),
-    SpawnIfCleared(960, kMeteoFN, 5, 799, 340),
-    SpawnIfCleared(980, kMeteoFN, 5, 799, 420),
-    // Middle third: 3 VertDN staggered.
-    Spawn(1090, kVertDN, 6, 799, 160),
-    Spawn(1100, kVertDN, 6, 799, 180),
-    Spawn(1110, kVertDN, 6, 799, 200),
-    // Middle third: 3 VertDN staggered.
-    Spawn(1230, kVertDN, 7, 799, 240),
-    Spawn(1250, kVertDN, 7, 799, 160),
-    Spawn(1270, kVertDN, 7, 799, 180),
+    SpawnIfCleared(1000, kMeteoFN, 5, 799, 460),
+    SpawnIfCleared(1020, kMeteoFN, 5, 799, 340),
+    SpawnIfCleared(1040, kMeteoFN, 5, 799, 420),
+    // Middle third: 3 VertDN in single file high up: they dive one after the
+    // other on the same spot, each in turn into a shot fired upwards.
+    Spawn(1120, kVertDN, 6, 799, 80),
+    Spawn(1130, kVertDN, 6, 799, 80),
+    Spawn(1140, kVertDN, 6, 799, 80),
+    // Middle third: 3 VertDN in single file again, higher still.
+    Spawn(1360, kVertDN, 7, 799, 60),
+    Spawn(1370, kVertDN, 7, 799, 60),
+    Spawn(1380, kVertDN, 7, 799, 60),
     // Middle third: 3 CarN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(1380, kCarN, 8, 799, 250),
-    SpawnIfCleared(1420, kCarN, 8, 799, 130),
-    SpawnIfCleared(1460, kCarN, 8, 799, 160),
+    SpawnIfCleared(1480, kCarN, 8, 799, 250),
+    SpawnIfCleared(1510, kCarN, 8, 799, 130),
+    SpawnIfCleared(1540, kCarN, 8, 799, 160),
     // Middle third: 4 FallN staggered.
-    Spawn(1530, kFallN, 9, 799, 40),
-    Spawn(1550, kFallN, 9, 799, 80),
-    Spawn(1570, kFallN, 9, 799, 120),
-    Spawn(1590, kFallN, 9, 799, 60),
+    Spawn(1600, kFallN, 9, 799, 40),
+    Spawn(1620, kFallN, 9, 799, 80),
+    Spawn(1640, kFallN, 9, 799, 120),
+    Spawn(1660, kFallN, 9, 799, 60),
     // Middle third: 3 MeteoN staggered. Only comes if the wave before was wiped out.
     SpawnIfCleared(1720, kMeteoN, 10, 799, 460),
     SpawnIfCleared(1750, kMeteoN, 10, 799, 300),
@@ -186,18 +191,19 @@ constexpr StageRecord kArea1B[] = {
     Spawn(1990, kFallN, 12, 799, 120),
     SpawnIfCleared(2000, kFallN, 12, 799, 40),
     SpawnIfCleared(2010, kFallN, 12, 799, 60),
-    // Last third: 4 VertDN staggered.
-    Spawn(2110, kVertDN, 13, 799, 160),
-    Spawn(2120, kVertDN, 13, 799, 240),
-    Spawn(2130, kVertDN, 13, 799, 220),
-    Spawn(2140, kVertDN, 13, 799, 200),
-    // Last third: 6 HoverN all at once, spread over the height.
-    Spawn(2240, kHoverN, 14, 799, 180),
-    Spawn(2240, kHoverN, 14, 799, 140),
-    Spawn(2240, kHoverN, 14, 799, 100),
-    Spawn(2240, kHoverN, 14, 799, 60),
-    Spawn(2240, kHoverN, 14, 799, 220),
-    Spawn(2240, kHoverN, 14, 799, 180),
+    // Last third: 4 VertDN in single file, the longest line of divers.
+    Spawn(2110, kVertDN, 13, 799, 100),
+    Spawn(2120, kVertDN, 13, 799, 100),
+    Spawn(2130, kVertDN, 13, 799, 100),
+    Spawn(2140, kVertDN, 13, 799, 100),
+    // Last third, after a lull: 6 HoverN all at once, one above the other; they
+    // rush out in a single file close enough to chain. The climax of the area.
+    Spawn(2300, kHoverN, 14, 799, 100),
+    Spawn(2300, kHoverN, 14, 799, 120),
+    Spawn(2300, kHoverN, 14, 799, 140),
+    Spawn(2300, kHoverN, 14, 799, 160),
+    Spawn(2300, kHoverN, 14, 799, 180),
+    Spawn(2300, kHoverN, 14, 799, 200),
     End(2700),
 };
 
@@ -479,14 +485,15 @@ constexpr StageRecord kArea2C[] = {
     SpawnIfCleared(1050, kFuji, 5, 799, 488),
     SpawnIfCleared(1080, kFuji, 5, 799, 488),
     SpawnIfCleared(1110, kFuji, 5, 799, 488),
-    // Middle third: 3 Fish all at once, spread over the height. A breather follows.
-    Spawn(1180, kFish, 6, 799, 190),
-    Spawn(1180, kFish, 6, 799, 400),
-    Spawn(1180, kFish, 6, 799, 380),
-    // Middle third: 3 Fish staggered.
-    Spawn(1320, kFish, 7, 799, 100),
-    Spawn(1330, kFish, 7, 799, 180),
-    Spawn(1340, kFish, 7, 799, 260),
+    // Middle third: the first Fish, one at a time from high up, each torpedo
+    // seen coming from afar before the next. A breather follows.
+    Spawn(1180, kFish, 6, 799, 60),
+    Spawn(1240, kFish, 6, 799, 100),
+    Spawn(1300, kFish, 6, 799, 80),
+    // Middle third: 3 Fish staggered, still one torpedo at a time.
+    Spawn(1380, kFish, 7, 799, 40),
+    Spawn(1420, kFish, 7, 799, 80),
+    Spawn(1460, kFish, 7, 799, 120),
     // Middle third: 4 Fuji in single file at one height, so one knocked out rolls into the next.
     Spawn(1450, kFuji, 8, 799, 488),
     Spawn(1470, kFuji, 8, 799, 488),
@@ -497,11 +504,11 @@ constexpr StageRecord kArea2C[] = {
     Spawn(1650, kAmmo, 9, 799, 200),
     Spawn(1670, kAmmo, 9, 799, 240),
     Spawn(1690, kAmmo, 9, 799, 290),
-    // Last third: 4 Fish staggered.
-    Spawn(1810, kFish, 10, 799, 220),
-    Spawn(1820, kFish, 10, 799, 320),
-    Spawn(1830, kFish, 10, 799, 380),
-    Spawn(1840, kFish, 10, 799, 220),
+    // Last third: 4 Fish staggered, low along the sea bed now: jump them or shoot them.
+    Spawn(1800, kFish, 10, 799, 470),
+    Spawn(1830, kFish, 10, 799, 490),
+    Spawn(1860, kFish, 10, 799, 480),
+    Spawn(1890, kFish, 10, 799, 470),
     // Last third: 3 Ammo staggered.
     Spawn(1900, kAmmo, 11, 799, 190),
     Spawn(1940, kAmmo, 11, 799, 400),
@@ -510,13 +517,13 @@ constexpr StageRecord kArea2C[] = {
     SpawnIfCleared(2010, kCrabN, 12, 799, 240),
     SpawnIfCleared(2040, kCrabN, 12, 799, 350),
     SpawnIfCleared(2070, kCrabN, 12, 799, 310),
-    // Last third: 3 Fish staggered.
-    Spawn(2100, kFish, 13, 799, 340),
-    Spawn(2120, kFish, 13, 799, 420),
-    Spawn(2140, kFish, 13, 799, 450),
+    // Last third: 3 Fish staggered along the sea bed.
+    Spawn(2100, kFish, 13, 799, 480),
+    Spawn(2130, kFish, 13, 799, 490),
+    Spawn(2160, kFish, 13, 799, 470),
     // Last third: 2 Mine staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(2170, kMine, 14, 799, 300),
-    SpawnIfCleared(2210, kMine, 14, 799, 380),
+    SpawnIfCleared(2200, kMine, 14, 799, 300),
+    SpawnIfCleared(2240, kMine, 14, 799, 380),
     End(2700),
 };
 
