@@ -458,16 +458,18 @@ constexpr StageRecord kArea2C[] = {
     Scenery(50, 18, 799, 599),
     Scenery(70, 11, 799, 599),
     Scenery(70, 12, 799, 599),
-    // Opening third: 4 Hitode staggered.
-    Spawn(120, kHitode, 0, 799, 250),
-    Spawn(150, kHitode, 0, 799, 200),
-    Spawn(180, kHitode, 0, 799, 160),
-    Spawn(210, kHitode, 0, 799, 350),
-    // Opening third: 4 Hitode staggered. A breather follows.
-    Spawn(330, kHitode, 1, 799, 250),
-    Spawn(350, kHitode, 1, 799, 200),
-    Spawn(370, kHitode, 1, 799, 160),
-    Spawn(390, kHitode, 1, 799, 350),
+    // Opening third: 4 Hitode staggered, all entering low: they bounce off the
+    // sea bed near the right edge and zigzag away upwards.
+    Spawn(120, kHitode, 0, 799, 420),
+    Spawn(150, kHitode, 0, 799, 380),
+    Spawn(180, kHitode, 0, 799, 340),
+    Spawn(210, kHitode, 0, 799, 300),
+    // Opening third: 4 Hitode staggered, low and high in turn so their zigzags
+    // cross. A breather follows.
+    Spawn(330, kHitode, 1, 799, 420),
+    Spawn(350, kHitode, 1, 799, 240),
+    Spawn(370, kHitode, 1, 799, 380),
+    Spawn(390, kHitode, 1, 799, 200),
     // Opening third: 3 Ammo staggered.
     Spawn(550, kAmmo, 2, 799, 260),
     Spawn(570, kAmmo, 2, 799, 180),
@@ -477,53 +479,53 @@ constexpr StageRecord kArea2C[] = {
     Spawn(720, kAmmo, 3, 799, 160),
     Spawn(730, kAmmo, 3, 799, 260),
     // Opening third: 4 Hitode staggered.
-    Spawn(870, kHitode, 4, 799, 350),
-    Spawn(890, kHitode, 4, 799, 160),
-    Spawn(910, kHitode, 4, 799, 200),
+    Spawn(870, kHitode, 4, 799, 360),
+    Spawn(890, kHitode, 4, 799, 240),
+    Spawn(910, kHitode, 4, 799, 400),
     Spawn(930, kHitode, 4, 799, 250),
     // Middle third: 3 Fuji in single file at one height, so one knocked out rolls into the next. Only comes if the wave before was wiped out.
     SpawnIfCleared(1050, kFuji, 5, 799, 488),
     SpawnIfCleared(1080, kFuji, 5, 799, 488),
     SpawnIfCleared(1110, kFuji, 5, 799, 488),
-    // Middle third: the first Fish, one at a time from high up, each torpedo
-    // seen coming from afar before the next. A breather follows.
-    Spawn(1180, kFish, 6, 799, 60),
-    Spawn(1240, kFish, 6, 799, 100),
-    Spawn(1300, kFish, 6, 799, 80),
-    // Middle third: 3 Fish staggered, still one torpedo at a time.
-    Spawn(1380, kFish, 7, 799, 40),
-    Spawn(1420, kFish, 7, 799, 80),
-    Spawn(1460, kFish, 7, 799, 120),
+    // Middle third: the first Fish, three torpedoes in single file from high up,
+    // all at the spot the player stood on: one stream to step out of. A breather follows.
+    Spawn(1180, kFish, 6, 799, 100),
+    Spawn(1188, kFish, 6, 799, 100),
+    Spawn(1196, kFish, 6, 799, 100),
+    // Middle third: a stream of 3 Fish from mid-height.
+    Spawn(1420, kFish, 7, 799, 300),
+    Spawn(1428, kFish, 7, 799, 300),
+    Spawn(1436, kFish, 7, 799, 300),
     // Middle third: 4 Fuji in single file at one height, so one knocked out rolls into the next.
-    Spawn(1450, kFuji, 8, 799, 488),
-    Spawn(1470, kFuji, 8, 799, 488),
-    Spawn(1490, kFuji, 8, 799, 488),
-    Spawn(1510, kFuji, 8, 799, 488),
+    Spawn(1560, kFuji, 8, 799, 488),
+    Spawn(1580, kFuji, 8, 799, 488),
+    Spawn(1600, kFuji, 8, 799, 488),
+    Spawn(1620, kFuji, 8, 799, 488),
     // Middle third: 4 Ammo staggered.
-    Spawn(1630, kAmmo, 9, 799, 150),
-    Spawn(1650, kAmmo, 9, 799, 200),
-    Spawn(1670, kAmmo, 9, 799, 240),
-    Spawn(1690, kAmmo, 9, 799, 290),
-    // Last third: 4 Fish staggered, low along the sea bed now: jump them or shoot them.
-    Spawn(1800, kFish, 10, 799, 470),
-    Spawn(1830, kFish, 10, 799, 490),
-    Spawn(1860, kFish, 10, 799, 480),
-    Spawn(1890, kFish, 10, 799, 470),
+    Spawn(1680, kAmmo, 9, 799, 150),
+    Spawn(1700, kAmmo, 9, 799, 200),
+    Spawn(1720, kAmmo, 9, 799, 240),
+    Spawn(1740, kAmmo, 9, 799, 290),
+    // Last third: the longest stream, 4 Fish from high up: step out of it or shoot into it.
+    Spawn(1830, kFish, 10, 799, 140),
+    Spawn(1838, kFish, 10, 799, 140),
+    Spawn(1846, kFish, 10, 799, 140),
+    Spawn(1854, kFish, 10, 799, 140),
     // Last third: 3 Ammo staggered.
-    Spawn(1900, kAmmo, 11, 799, 190),
-    Spawn(1940, kAmmo, 11, 799, 400),
-    Spawn(1980, kAmmo, 11, 799, 380),
+    Spawn(1940, kAmmo, 11, 799, 190),
+    Spawn(1980, kAmmo, 11, 799, 400),
+    Spawn(2020, kAmmo, 11, 799, 380),
     // Last third: 3 CrabN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(2010, kCrabN, 12, 799, 240),
-    SpawnIfCleared(2040, kCrabN, 12, 799, 350),
-    SpawnIfCleared(2070, kCrabN, 12, 799, 310),
-    // Last third: 3 Fish staggered along the sea bed.
-    Spawn(2100, kFish, 13, 799, 480),
-    Spawn(2130, kFish, 13, 799, 490),
-    Spawn(2160, kFish, 13, 799, 470),
+    SpawnIfCleared(2040, kCrabN, 12, 799, 240),
+    SpawnIfCleared(2070, kCrabN, 12, 799, 350),
+    SpawnIfCleared(2100, kCrabN, 12, 799, 310),
+    // Last third: a last stream of 3 Fish.
+    Spawn(2160, kFish, 13, 799, 200),
+    Spawn(2168, kFish, 13, 799, 200),
+    Spawn(2176, kFish, 13, 799, 200),
     // Last third: 2 Mine staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(2200, kMine, 14, 799, 300),
-    SpawnIfCleared(2240, kMine, 14, 799, 380),
+    SpawnIfCleared(2260, kMine, 14, 799, 300),
+    SpawnIfCleared(2300, kMine, 14, 799, 380),
     End(2700),
 };
 
