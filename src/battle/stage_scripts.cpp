@@ -442,7 +442,9 @@ constexpr StageRecord kArea2B[] = {
     End(2600),
 };
 
-// 2-C: 64 records, 2700 frames.
+// 2-C: 64 records, 2700 frames. Under the sea: Hitode zigzags first, then the
+// Fish, torpedoes aimed at where the player stood, each wave one stream from
+// one height so that a single step (or a chain of shots) answers it.
 constexpr StageRecord kArea2C[] = {
     // Opening: scroll, vertical scale, sky and scenery.
     Scroll(0, 10, 10),
