@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <dirent.h>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,10 +77,11 @@ struct Outcome {
     std::string lastState;
 };
 
-Outcome RunSim(const TempDir& dir, const std::string& tag, const std::string& arguments) {
+Outcome RunSim(const TempDir& dir, const std::string& tag, const std::string& arguments,
+               const std::string& prefix = "") {
     Outcome o;
     std::string out = dir.File(tag + ".out"), err = dir.File(tag + ".err"), state = dir.File(tag + ".jsonl");
-    std::string command = kSim + " " + arguments + " --save " + dir.File(tag + ".bin") + " --state " + state +
+    std::string command = prefix + kSim + " " + arguments + " --save " + dir.File(tag + ".bin") + " --state " + state +
                           " --state-every 1000 > " + out + " 2> " + err;
     int status = std::system(command.c_str());
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -121,7 +126,14 @@ constexpr int kShortFrames = 300;
 // From 1-C through its result screen into 2-A, where a new world starts.
 constexpr int kWorldChangeFrames = 3000;
 
-class DamagedData : public ::testing::TestWithParam<std::tuple<const char*, Damage>> {};
+struct Spoiling {
+    const char* folder;
+    Damage damage;
+};
+// Test names in ctest read "img/ removed".
+void PrintTo(const Spoiling& s, std::ostream* out) { *out << s.folder << "/ " << DamageName(s.damage); }
+
+class DamagedData : public ::testing::TestWithParam<Spoiling> {};
 
 // The ways into the game a run can take: the title into 1-A, or a battle
 // started at each area with a pair of characters, so that every enemy kind
@@ -137,8 +149,8 @@ std::vector<std::string> Scenarios(const std::string& input) {
 int FramesOf(const std::string& scenario) { return std::stoi(scenario.substr(scenario.find(' ') + 1)); }
 
 TEST_P(DamagedData, EveryFileInTurnAndTheWholeFolderAtOnce) {
-    const std::string folder = std::get<0>(GetParam());
-    const Damage damage = std::get<1>(GetParam());
+    const std::string folder = GetParam().folder;
+    const Damage damage = GetParam().damage;
     const std::vector<std::string> files = FilesIn(kData + "/" + folder);
     ASSERT_FALSE(files.empty());
     TempDir dir;
@@ -214,13 +226,80 @@ TEST_P(DamagedData, EveryFileInTurnAndTheWholeFolderAtOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, DamagedData,
-    ::testing::Combine(::testing::Values("img", "bin", "se", "bgm"),
-                       ::testing::Values(Damage::Removed, Damage::Emptied, Damage::Halved)),
-    [](const ::testing::TestParamInfo<DamagedData::ParamType>& info) {
-        return std::string(std::get<0>(info.param)) + "_" + DamageName(std::get<1>(info.param));
-    });
+std::vector<Spoiling> AllSpoilings() {
+    std::vector<Spoiling> all;
+    for (const char* folder : kFolders)
+        for (Damage d : {Damage::Removed, Damage::Emptied, Damage::Halved}) all.push_back({folder, d});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DamagedData, ::testing::ValuesIn(AllSpoilings()),
+                         [](const ::testing::TestParamInfo<Spoiling>& info) {
+                             return std::string(info.param.folder) + "_" + DamageName(info.param.damage);
+                         });
+
+TEST(DamagedData, AFifoInPlaceOfADataFileNeverHangsTheGame) {
+    TempDir dir;
+    WriteFile(dir.File("input.txt"), kTitleToBattle);
+    ShadowData shadow(dir);
+    const char* const fifos[] = {"img/Title_Logo.bmp", "img/MapChip.bmp", "bin/Boy.bin", "bin/Effect.bin"};
+    for (const char* relative : fifos) {
+        shadow.Spoil(relative, Damage::Removed);
+        ASSERT_EQ(mkfifo((shadow.root + "/" + relative).c_str(), 0644), 0);  // nothing ever writes them
+    }
+    // Bounded, so that a hang fails the test instead of holding it up.
+    Outcome o = RunSim(dir, "fifo", "--data " + shadow.root + " --frames " + std::to_string(kShortFrames) +
+                                        " --input " + dir.File("input.txt"),
+                       "timeout 60 ");
+    ExpectSurvived(o, kShortFrames, "FIFOs in the data");
+    std::map<std::string, int> named = NamedFiles(o.err);
+    for (const char* relative : fifos) EXPECT_EQ(named[shadow.root + "/" + relative], 1) << relative << "\n" << o.err;
+}
+
+// permoka-sim has no audio device, so it never reads a sound: the game itself
+// (on SDL's dummy video and audio drivers, which do open the mixer) plays the
+// title with every effect and track damaged at once, until it is told to stop.
+TEST(DamagedData, TheGameWithEverySoundDamagedPlaysOnSilently) {
+    for (Damage damage : {Damage::Removed, Damage::Emptied, Damage::Halved}) {
+        TempDir dir;
+        ShadowData shadow(dir);
+        for (const char* folder : {"se", "bgm"})
+            for (const std::string& name : FilesIn(kData + "/" + folder)) shadow.Spoil(std::string(folder) + "/" + name, damage);
+        if (damage == Damage::Removed) {
+            // A FIFO in place of a sound must not hang the game in open().
+            mkfifo((shadow.root + "/bgm/Title.wav").c_str(), 0644);
+            mkfifo((shadow.root + "/se/CursorMove.wav").c_str(), 0644);
+        }
+        const std::string err = dir.File("game.err");
+        pid_t game = fork();
+        if (game == 0) {
+            if (chdir(shadow.root.c_str()) != 0) _exit(126);
+            int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
+            unsetenv("DISPLAY");
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(PERMOKA_GAME_PATH, PERMOKA_GAME_PATH, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(game, SIGTERM);
+        int status = 0;
+        waitpid(game, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DamageName(damage) << "\n" << ReadFile(err);
+        EXPECT_EQ(ReadFile(err).find("Sanitizer"), std::string::npos) << ReadFile(err);
+        EXPECT_EQ(ReadFile(err).find("no sound device"), std::string::npos) << "the mixer never opened";
+        const std::string saved = ReadFile(shadow.root + "/savedata.bin");
+        EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 40);  // it ended normally, with its save
+        // Each sound it could not use is named, once.
+        const std::map<std::string, int> named = NamedFiles(ReadFile(err));
+        for (const auto& [path, times] : named) EXPECT_EQ(times, 1) << path << " named twice";
+        if (damage != Damage::Halved) {
+            EXPECT_EQ(named.count(shadow.root + "/bgm/Title.wav"), 1u) << DamageName(damage) << "\n" << ReadFile(err);
+            EXPECT_EQ(named.count(shadow.root + "/se/CursorMove.wav"), 1u) << DamageName(damage) << "\n" << ReadFile(err);
+        }
+    }
+}
 
 TEST(DamagedData, WithoutADataDirectoryTheGameSaysWhereItLookedAndExits1) {
     TempDir dir;

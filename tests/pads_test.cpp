@@ -124,13 +124,19 @@ protected:
         ResetAllInput();
         // A two-player battle, where pad buttons only jump, fire and pause
         // (the title would take them as its own choices and could quit).
-        State() = GameState{};
+        FreshState();
         State().mainProcType = kProcBattle;
         State().playerCount = 2;
         State().selectedCharacter[0] = CharacterDefOf(0);
         State().selectedCharacter[1] = CharacterDefOf(1);
     }
-    void TearDown() override { State() = GameState{}; }
+    void TearDown() override { FreshState(); }
+    // The terrain is made once and kept for the whole run: it stays.
+    static void FreshState() {
+        TerrainMap* terrain = State().terrainMap;
+        State() = GameState{};
+        State().terrainMap = terrain;
+    }
     int Run() { return RunGame(options, driver); }
 
     TempDir dir;

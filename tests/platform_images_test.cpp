@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/stat.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -125,7 +126,7 @@ TEST(ImageRegistry, RectanglesAtTheCornersOfTheRangeNeverPassTheBoundsCheck) {
     ResetImageRegistry();
 }
 
-TEST(ImageRegistry, APictureThatCannotBeUsedIsNamedOnce) {
+TEST(ImageRegistry, APictureThatCannotBeUsedIsNamedOnceAndAFifoNeverHangs) {
     TempDir dir;
     std::string data = dir.MakeDataDir();
     std::vector<uint8_t> f = Bmp(20000, 20000);
@@ -138,7 +139,9 @@ TEST(ImageRegistry, APictureThatCannotBeUsedIsNamedOnce) {
     EXPECT_EQ(LoadImage("huge.bmp"), -1);
     EXPECT_EQ(LoadImage("huge.bmp"), -1);
     EXPECT_EQ(LoadImage("gone.bmp"), -1);
-    EXPECT_EQ(UnusableFileCount(), before + 2);
+    mkfifo((data + "/img/fifo.bmp").c_str(), 0644);  // nothing writes it: a plain open would hang
+    EXPECT_EQ(LoadImage("fifo.bmp"), -1);
+    EXPECT_EQ(UnusableFileCount(), before + 3);
     ResetImageRegistry();
 }
 

@@ -170,14 +170,20 @@ protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"})
             if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
-        display = 140;
-        while (access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0 ||
-               access(("/tmp/.X" + std::to_string(display) + "-lock").c_str(), F_OK) == 0)
-            ++display;
-        displayName = ":" + std::to_string(display);
+        // Xvfb picks a free display itself and says which (-displayfd): no race
+        // with other servers starting at the same time.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         xvfb = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", displayName, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                     "-nolisten", "tcp"},
             std::vector<std::string>{}, "", dir.File("xvfb.log"));
+        close(fds[1]);
+        char number[16] = {};
+        ssize_t n = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        ASSERT_GT(n, 0) << "Xvfb did not start: " << ReadFile(dir.File("xvfb.log"));
+        displayName = ":" + std::string(number, static_cast<size_t>(n)).substr(0, std::string(number).find('\n'));
         ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool getdisplaygeometry") == 0; })) << "Xvfb did not start";
         mkdir(dir.File("xdg").c_str(), 0755);
         mkdir(dir.File("xdg/permoka").c_str(), 0755);
@@ -217,9 +223,15 @@ protected:
     }
 
     void StartGame() {
+        std::vector<std::string> env{"DISPLAY=" + displayName, "XDG_DATA_HOME=" + dir.File("xdg"),
+                                     "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=" + renderDriver};
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's GL driver, unloaded at exit, leaves allocations the leak
+        // checker cannot even name; they are not the game's.
+        if (renderDriver == "opengl") env.push_back("LSAN_OPTIONS=detect_leaks=0");
+#endif
         game = std::make_unique<Child>(
-            std::vector<std::string>{kGame},
-            std::vector<std::string>{"DISPLAY=" + displayName, "XDG_DATA_HOME=" + dir.File("xdg"), "SDL_AUDIODRIVER=dummy"},
+            std::vector<std::string>{kGame}, env,
             dir.File("run"), dir.File("game.log"));
         std::string id;
         ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool search --classname permoka", &id) == 0 && !id.empty(); }))
@@ -270,14 +282,16 @@ protected:
     }
 
     TempDir dir;
-    int display = 0;
     std::string displayName;
     std::unique_ptr<Child> xvfb, wm, game;
     std::string savePath, window;
+    std::string renderDriver;  // empty: the game's own choice
     std::vector<uint32_t> titleCells, battleCells;
+
+    void TitleBattleFullScreenResizeAndCloseSave();
 };
 
-TEST_F(RealWindow, TitleBattleFullScreenResizeAndCloseSave) {
+void RealWindow::TitleBattleFullScreenResizeAndCloseSave() {
     // Without a window manager a full-screen request leaves the window as it
     // was: the whole picture must still be in it, not a cut-out of a bigger one.
     WriteSave(true);
@@ -334,11 +348,26 @@ TEST_F(RealWindow, TitleBattleFullScreenResizeAndCloseSave) {
 
     // Closing the window saves: the save file, taken away meanwhile, is back.
     ASSERT_EQ(unlink(savePath.c_str()), 0);
-    Key("alt+F4");
-    ASSERT_TRUE(WaitFor(10, [&] { return !game->Running(); })) << "the window did not close";
+    // Alt+F4 asks openbox to close it politely; a key lost on the way is sent again.
+    bool closed = false;
+    for (int attempt = 0; attempt < 4 && !closed; ++attempt) {
+        Key("alt+F4");
+        closed = WaitFor(3, [&] { return !game->Running(); });
+    }
+    ASSERT_TRUE(closed) << "the window did not close";
     EXPECT_EQ(game->exitStatus, 0);
     std::string saved = ReadFile(savePath);
     EXPECT_NE(saved.find("\r\n"), std::string::npos) << "savedata.bin was not written";
+}
+
+// Without a GPU (as under Xvfb) the game draws into the window's framebuffer itself.
+TEST_F(RealWindow, OwnDrawingIntoTheFramebuffer) { TitleBattleFullScreenResizeAndCloseSave(); }
+
+// Where a GPU drives the display it goes through SDL's OpenGL renderer; under
+// Xvfb that is a software rasteriser, but the way through is the same.
+TEST_F(RealWindow, ThroughSdlsOpenGlRenderer) {
+    renderDriver = "opengl";
+    TitleBattleFullScreenResizeAndCloseSave();
 }
 
 }  // namespace

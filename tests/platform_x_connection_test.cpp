@@ -18,28 +18,39 @@ namespace {
 
 bool Have(const char* program) { return std::system(("command -v " + std::string(program) + " > /dev/null").c_str()) == 0; }
 
-// An Xvfb of its own, on a display number it picks itself.
+bool Answers(const std::string& display) {
+    return RunCommand("DISPLAY=" + display + " xdotool getdisplaygeometry") == 0;
+}
+
+// An Xvfb of its own, on the first free display number from one this process
+// picks (so that tests running at once do not race for the same one); up once
+// it takes clients.
 class Server {
 public:
     Server() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
+        for (int n = 100 + getpid() % 400, tries = 0; tries < 20 && display.empty(); ++n, ++tries) {
+            const std::string candidate = ":" + std::to_string(n);
+            // Someone else's server there already: not ours to use.
+            if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0 || Answers(candidate)) continue;
+            pid = fork();
+            if (pid == 0) {
+                int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                execlp("Xvfb", "Xvfb", candidate.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 100; ++i) {
+                if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // that number is taken
+                if (Answers(candidate)) {
+                    display = candidate;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (display.empty()) Stop();
         }
-        close(fds[1]);
-        char buffer[16] = {};
-        ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (n > 0) display = ":" + std::string(buffer, static_cast<size_t>(n)).substr(0, std::string(buffer).find('\n'));
     }
     ~Server() { Stop(); }
     void Stop() {

@@ -4,6 +4,7 @@
 // game with the save-failure message and status 1, leaving the file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
@@ -92,12 +93,18 @@ TEST(SaveFaults, AGameKilledAroundItsSaveLeavesTheOldFileOrTheNewOneWhole) {
     TempDir dir;
     const std::string save = dir.File("savedata.bin");
     const std::string fresh = FormatSaveData(SaveData{});
-    // How long a short game takes from start to its exit (the save is at the end).
-    WriteFile(save, OldFile(0));
-    auto begin = std::chrono::steady_clock::now();
-    ASSERT_EQ(Wait(Start(Arguments(save, 2), dir.File("err"))), 0) << ReadFile(dir.File("err"));
-    const double run = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
-    ASSERT_EQ(ReadFile(save), fresh);
+    // How long a short game takes from start to its exit (the save is at the
+    // end): the middle of five runs.
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        WriteFile(save, OldFile(0));
+        auto begin = std::chrono::steady_clock::now();
+        ASSERT_EQ(Wait(Start(Arguments(save, 2), dir.File("err"))), 0) << ReadFile(dir.File("err"));
+        runs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        ASSERT_EQ(ReadFile(save), fresh);
+    }
+    std::sort(runs.begin(), runs.end());
+    const double run = runs[2];
 
     std::mt19937 random(12345);
     constexpr int kRounds = 150;
@@ -106,7 +113,7 @@ TEST(SaveFaults, AGameKilledAroundItsSaveLeavesTheOldFileOrTheNewOneWhole) {
         WriteFile(save, OldFile(round));
         Child child = Start(Arguments(save, 2), dir.File("err"));
         // Anywhere from late in the start-up to just past the usual end.
-        std::uniform_real_distribution<double> when(0.7 * run, 1.05 * run);
+        std::uniform_real_distribution<double> when(0.6 * run, 1.0 * run);
         std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(when(random))));
         kill(child.pid, SIGKILL);
         killed += Wait(child) == 128 + SIGKILL;

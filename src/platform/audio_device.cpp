@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <string>
 #include <vector>
+
+#include "platform/data_paths.h"
+#include "platform/error_report.h"
 
 #include "platform/soft_limiter.h"
 
@@ -12,6 +18,7 @@ namespace Audio {
 namespace {
 
 constexpr int kVoicesPerEffect = 3;
+constexpr size_t kMaxEffectBytes = size_t(32) << 20;  // the longest effect is about a second
 
 struct Effect {
     Mix_Chunk* chunk = nullptr;
@@ -97,8 +104,16 @@ uint64_t MixedFrames() { return mixedFrames.load(std::memory_order_relaxed); }
 
 int LoadEffect(const std::string& path) {
     if (!open) return -1;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) return -1;
+    // Read through our own reader: a FIFO or a device in place of an effect
+    // must not hang the game, and an effect is never larger than a few MB.
+    std::string bytes;
+    Mix_Chunk* chunk = nullptr;
+    if (ReadRegularFile(path, kMaxEffectBytes, bytes))
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!chunk) {
+        ReportUnusableFile(path);
+        return -1;
+    }
     Effect effect;
     effect.chunk = chunk;
     effect.firstChannel = static_cast<int>(effects.size()) * kVoicesPerEffect;
@@ -132,8 +147,13 @@ void SetEffectVolume(int handle, int volume255) {
 int LoadMusic(const std::string& path) {
     if (!open) return -1;
     FreeMusic(musicHandle);
-    music = Mix_LoadMUS(path.c_str());
-    if (!music) return -1;
+    // Music is streamed from its file, so only a regular file will do.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) music = Mix_LoadMUS(path.c_str());
+    if (!music) {
+        ReportUnusableFile(path);
+        return -1;
+    }
     musicHandle = nextMusicHandle++;
     return musicHandle;
 }

@@ -26,13 +26,17 @@ int UnusableFileCount() { return static_cast<int>(unusableFiles.size()); }
 
 #ifdef PERMOKA_SANITIZE
 // What the libraries under us allocate once and keep until the process ends
-// (fontconfig's caches, libdbus's connection, and whatever a library that has
-// since been unloaded, such as a GL or audio driver, left behind), so that a
-// sanitised run reports only our own leaks without any LSAN_OPTIONS. Keep in
-// step with tools/lsan.supp.
+// (fontconfig's caches, libdbus's connection), so that a sanitised run reports
+// only our own leaks without any LSAN_OPTIONS. Keep in step with
+// tools/lsan.supp.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n"
-           "leak:libdbus\n"
-           "leak:<unknown module>\n";
+           "leak:libdbus\n";
 }
+
+// A library that SDL unloads at its end (the X11 extensions, audio and GL
+// drivers) can leave an allocation behind whose stack no longer names any
+// module, and such a leak cannot be suppressed by name. In sanitised builds
+// nothing is unloaded, so every stack names its library.
+extern "C" int dlclose(void*) { return 0; }
 #endif

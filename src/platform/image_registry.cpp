@@ -26,19 +26,15 @@ uint32_t ReadLittle(const unsigned char* p, int bytes) {
 }  // namespace
 
 int ReadColorKey(const std::string& path, int& red, int& green, int& blue) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return -1;
-    unsigned char header[14 + 40 + 4];
-    int result = -1;
-    if (std::fread(header, 1, sizeof header, file) == sizeof header && header[0] == 'B' && header[1] == 'M' &&
-        ReadLittle(header + 28, 2) == 8) {
-        blue = header[54];
-        green = header[55];
-        red = header[56];
-        result = 0;
-    }
-    std::fclose(file);
-    return result;
+    // Only a regular file: a FIFO in the picture's place must not hang the game.
+    std::string start;
+    if (!ReadRegularFile(path, 14 + 40 + 4, start) || start.size() < 14 + 40 + 4) return -1;
+    const auto* header = reinterpret_cast<const unsigned char*>(start.data());
+    if (header[0] != 'B' || header[1] != 'M' || ReadLittle(header + 28, 2) != 8) return -1;
+    blue = header[54];
+    green = header[55];
+    red = header[56];
+    return 0;
 }
 
 int LoadImage(const std::string& name) {

@@ -536,14 +536,6 @@ void Present() {
     if (frameCounter % 60 == 0) EvictOldTexts();
 }
 
-const char* PathName() {
-    switch (path) {
-        case Path::kFramebuffer: return "framebuffer";
-        case Path::kRenderer: return "renderer";
-        default: return "headless";
-    }
-}
-
 bool PumpEvents() {
     if (headless) return true;
     bool running = true;

@@ -27,9 +27,6 @@ void Clear(uint8_t r, uint8_t g, uint8_t b);
 void Present();
 // True when the display runs at about 60 Hz, so vsync can be trusted to pace.
 bool VsyncPaces();
-// How frames reach the window: "framebuffer" (our own drawing into the
-// window's memory), "renderer" (SDL's accelerated renderer) or "headless".
-const char* PathName();
 
 // Window events: returns false once the window is closing. F11 switches
 // between window and full screen; pads come and go through Pads.

@@ -15,13 +15,13 @@ using IOErrorHandler = int (*)(void* display);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
 
 void (*lostHook)() = nullptr;
-IOErrorHandler previous = nullptr;
 
-int Lost(void* display) {
+int Lost(void*) {
     void (*hook)() = lostHook;
     lostHook = nullptr;  // once, even if the hook itself meets the dead connection
     if (hook) hook();
-    if (previous) previous(display);  // Xlib's default prints the reason and exits
+    // Xlib's own handler would call exit(), whose clean-up may wait on locks
+    // that this very call (perhaps on another thread) holds: end at once.
     _exit(1);
 }
 
@@ -36,8 +36,7 @@ void OnLost(void (*onLost)()) {
     auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(x11, "XSetIOErrorHandler"));
     if (!set) return;
     lostHook = onLost;
-    IOErrorHandler before = set(&Lost);
-    if (before != &Lost) previous = before;
+    set(&Lost);
 }
 
 }  // namespace XConnection

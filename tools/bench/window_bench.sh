@@ -9,7 +9,7 @@
 # them side by side (e.g. a build of an older commit first). The runs
 # alternate between the builds so that the machine's load falls on both alike.
 #
-#   --display N      X display number for Xvfb (default: the first free from 70)
+#   --display N      X display number for Xvfb (default: one Xvfb picks itself)
 #   --seconds S      length of each CPU measurement (default 20)
 #   --pacing S       length of the pacing run, windowed, in a battle (default 60; 0 skips it)
 #   --rounds R       measure every build R times, reporting the median (default 1)
@@ -61,10 +61,6 @@ for b in "${builds[@]}"; do
 done
 [ -n "$probe" ] || probe="$top/build/tools/bench/permoka-frame-probe.so"
 [ -f "$probe" ] || { echo "window_bench: build the frame probe first (cmake --build build)" >&2; exit 1; }
-if [ -z "$display" ]; then
-    display=70
-    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-fi
 if [ -n "$shots" ]; then mkdir -p "$shots"; shots="$(cd "$shots" && pwd)"; fi
 
 work="$(mktemp -d /tmp/permoka-window-bench-XXXXXX)"
@@ -80,9 +76,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+if [ -n "$display" ]; then
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+else
+    # Xvfb picks a free display itself and writes its number to fd 3.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+    display=$(head -1 "$work/display")
+    [ -n "$display" ] || { echo "window_bench: Xvfb did not start" >&2; exit 1; }
+fi
 export DISPLAY=":$display"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
 for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
 openbox > "$work/openbox.log" 2>&1 &
 wm_pid=$!

@@ -134,6 +134,12 @@ private:
     int moves[2] = {};
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitiser's count of live heap bytes: freed memory it holds back to
+// catch late uses is not in it, unlike in the resident size.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 // --soak: what a long run went through, and the memory it held on the way.
 class SoakRecord {
 public:
@@ -145,7 +151,11 @@ public:
             overSeen = false;
             recordsAtStart = RecordsSum(s);
             rssLastGame = ResidentKb();
-            if (games == 1) rssFirstGame = rssLastGame;
+            heapLastGame = HeapKb();
+            if (games == 1) {
+                rssFirstGame = rssLastGame;
+                heapFirstGame = heapLastGame;
+            }
         }
         if (!battle && inBattle && RecordsSum(s) != recordsAtStart) ++recordsUpdated;  // a game has ended
         inBattle = battle != nullptr;
@@ -154,7 +164,10 @@ public:
             if (area >= 0 && area < kStageAreaCount) reached[area] = true;
             if (s.loop > maxLoop) {
                 maxLoop = s.loop;
-                if (maxLoop == 1) rssFirstWrap = ResidentKb();
+                if (maxLoop == 1) {
+                    rssFirstWrap = ResidentKb();
+                    heapFirstWrap = HeapKb();
+                }
             }
             if (battle->BattleState() == BattleProc::kGameOver && !overSeen) {
                 ++gameOvers;
@@ -162,8 +175,14 @@ public:
             }
         }
         if (frame % 600 == 0 || last) rssMax = std::max(rssMax, ResidentKb());
-        if (frame == halfway) rssHalf = ResidentKb();
-        if (last) rssEnd = ResidentKb();
+        if (frame == halfway) {
+            rssHalf = ResidentKb();
+            heapHalf = HeapKb();
+        }
+        if (last) {
+            rssEnd = ResidentKb();
+            heapEnd = HeapKb();
+        }
     }
 
     explicit SoakRecord(int frames) : halfway(frames / 2) {}
@@ -177,9 +196,10 @@ public:
         }
         std::printf("soak games=%d game_overs=%d records_updated=%d max_loop=%d areas_reached=%d missing=[%s] "
                     "rss_first_game_kb=%ld rss_first_wrap_kb=%ld rss_last_game_kb=%ld rss_half_kb=%ld rss_end_kb=%ld "
-                    "rss_max_kb=%ld\n",
+                    "rss_max_kb=%ld heap_first_game_kb=%ld heap_first_wrap_kb=%ld heap_last_game_kb=%ld heap_half_kb=%ld "
+                    "heap_end_kb=%ld\n",
                     games, gameOvers, recordsUpdated, maxLoop, count, missing.c_str(), rssFirstGame, rssFirstWrap,
-                    rssLastGame, rssHalf, rssEnd, rssMax);
+                    rssLastGame, rssHalf, rssEnd, rssMax, heapFirstGame, heapFirstWrap, heapLastGame, heapHalf, heapEnd);
     }
 
 private:
@@ -189,6 +209,15 @@ private:
         for (uint32_t v : s.topScores) sum = sum * 31 + v;
         for (uint32_t v : s.areaBest) sum = sum * 31 + v;
         return sum;
+    }
+
+    // Live heap in kB in a sanitised build; -1 elsewhere.
+    static long HeapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+        return -1;
+#endif
     }
 
     static long ResidentKb() {
@@ -207,6 +236,7 @@ private:
     uint64_t recordsAtStart = 0;
     int halfway;
     long rssFirstGame = 0, rssFirstWrap = 0, rssLastGame = 0, rssHalf = 0, rssEnd = 0, rssMax = 0;
+    long heapFirstGame = -1, heapFirstWrap = -1, heapLastGame = -1, heapHalf = -1, heapEnd = -1;
 };
 
 // --enemies: the enemies meet the viewer's players; the viewer gets one at once.

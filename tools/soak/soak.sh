@@ -7,11 +7,12 @@
 #
 # For every seed, two runs of permoka-sim with --random-input SEED --soak:
 #  - "loops": two invincible players from "1-A" through three whole loops
-#    (133,000 frames): every area reached, loop 3 begun, and resident memory
-#    at the end no more than a little above where the first loop ended.
+#    (133,000 frames): every area reached, loop 3 begun, and memory at the
+#    end no more than a little above where the first loop ended.
 #  - "games": two players from the title, not invincible, for 120,000 frames:
 #    game after game ends in a game over, the records change, the title starts
-#    the next one; memory at the end no more than a little above the first game.
+#    the next one; memory as the last game starts no more than a little above
+#    the first game's start.
 # --sanitised configures and builds build-asan/ (AddressSanitizer and
 # UndefinedBehaviorSanitizer, permoka-sim only) and runs that: any report or
 # leak fails the run. Without it, build/ must hold a built permoka-sim.
@@ -91,13 +92,17 @@ run() {  # name, then permoka-sim arguments; prints the soak line
 }
 
 # Memory may sit a little above the reference point (allocator caches), never
-# keep growing with the game.
+# keep growing with the game. In the sanitised build the resident size swings
+# by tens of megabytes with the quarantine of freed memory, so there the live
+# heap that the sanitiser counts is checked instead.
 flat() {  # name, what, reference kB, later kB
     local allowed=$(( $3 / 20 + 8192 ))
     if [ "$4" -gt $(( $3 + allowed )) ]; then
-        fail "$1" "resident memory grew from $3 kB to $4 kB ($2)"
+        fail "$1" "memory grew from $3 kB to $4 kB ($2)"
     fi
 }
+memory=rss
+[ "$sanitised" = 1 ] && memory=heap
 
 chars=("0,1" "1,2" "2,0")
 index=0
@@ -112,7 +117,10 @@ for seed in $seeds; do
         [ "$(field areas_reached "$line")" = 15 ] || fail "loops-$seed" "areas missed: $(field missing "$line")"
         [ "$(field max_loop "$line")" -ge 3 ] || fail "loops-$seed" "three loops not completed"
         [ "$(field game_overs "$line")" = 0 ] || fail "loops-$seed" "invincible players lost the game"
-        flat "loops-$seed" "first loop to the end" "$(field rss_first_wrap_kb "$line")" "$(field rss_end_kb "$line")"
+        # The first loop has loaded every area: from its end (back at "1-A") to
+        # the end of the run (just into "1-A" of loop 3) nothing may pile up.
+        flat "loops-$seed" "$memory, first loop to the end" "$(field ${memory}_first_wrap_kb "$line")" \
+            "$(field ${memory}_end_kb "$line")"
     fi
 
     low_save "$work/games-$seed.bin"
@@ -124,12 +132,9 @@ for seed in $seeds; do
         [ "$(field game_overs "$line")" -ge $((games - 1)) ] || fail "games-$seed" "games did not end in a game over"
         [ "$(field records_updated "$line")" -ge 1 ] || fail "games-$seed" "the records never changed"
         [ "$(sed -n 11p "$work/games-$seed.bin" | tr -d '\r')" != 0 ] || fail "games-$seed" "no score was saved"
-        # The sanitiser's quarantine of freed memory fills over the first games,
-        # so there the second half of the run is what must stay flat.
-        if [ "$sanitised" = 0 ]; then
-            flat "games-$seed" "first game to last" "$(field rss_first_game_kb "$line")" "$(field rss_last_game_kb "$line")"
-        fi
-        flat "games-$seed" "half-way to the end" "$(field rss_half_kb "$line")" "$(field rss_end_kb "$line")"
+        # Measured as each game starts, so the same things are loaded each time.
+        flat "games-$seed" "$memory, first game to last" "$(field ${memory}_first_game_kb "$line")" \
+            "$(field ${memory}_last_game_kb "$line")"
     fi
 done
 
