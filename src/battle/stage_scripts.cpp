@@ -122,7 +122,10 @@ constexpr StageRecord kArea1A[] = {
     {2400, 1, 0, -1, 999, 999.9f, 999.9f},
 };
 
-// 1-B: 59 records, 2700 frames.
+// 1-B: 59 records, 2700 frames. Dusk over the train. The divers and the
+// hovering rushers aim at the player, so each such wave comes as one tight
+// formation (one moment to answer, and a chain for whoever shoots into it),
+// with harmless meteors and cars in the gaps between them.
 constexpr StageRecord kArea1B[] = {
     // Opening: scroll, vertical scale, sky and scenery.
     Scroll(0, 100, 75),
@@ -147,31 +150,33 @@ constexpr StageRecord kArea1B[] = {
     Spawn(640, kMeteoFN, 3, 799, 460),
     Spawn(650, kMeteoFN, 3, 799, 300),
     Spawn(660, kMeteoFN, 3, 799, 340),
-    // Opening third: 3 HoverN staggered.
-    Spawn(790, kHoverN, 4, 799, 140),
-    Spawn(810, kHoverN, 4, 799, 220),
-    Spawn(830, kHoverN, 4, 799, 100),
+    // Opening third: 3 HoverN entering together, one above the other: they sink
+    // to the floor and rush out in single file, one rush to dodge or to chain.
+    Spawn(780, kHoverN, 4, 799, 140),
+    Spawn(780, kHoverN, 4, 799, 160),
+    Spawn(780, kHoverN, 4, 799, 180),
     // Middle third: 3 MeteoFN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(940, kMeteoFN, 5, 799, 460),
-    SpawnIfCleared(960, kMeteoFN, 5, 799, 340),
-    SpawnIfCleared(980, kMeteoFN, 5, 799, 420),
-    // Middle third: 3 VertDN staggered.
-    Spawn(1090, kVertDN, 6, 799, 160),
-    Spawn(1100, kVertDN, 6, 799, 180),
-    Spawn(1110, kVertDN, 6, 799, 200),
-    // Middle third: 3 VertDN staggered.
-    Spawn(1230, kVertDN, 7, 799, 240),
-    Spawn(1250, kVertDN, 7, 799, 160),
-    Spawn(1270, kVertDN, 7, 799, 180),
+    SpawnIfCleared(1000, kMeteoFN, 5, 799, 460),
+    SpawnIfCleared(1020, kMeteoFN, 5, 799, 340),
+    SpawnIfCleared(1040, kMeteoFN, 5, 799, 420),
+    // Middle third: 3 VertDN in single file high up: they dive one after the
+    // other on the same spot, each in turn into a shot fired upwards.
+    Spawn(1120, kVertDN, 6, 799, 80),
+    Spawn(1130, kVertDN, 6, 799, 80),
+    Spawn(1140, kVertDN, 6, 799, 80),
+    // Middle third: 3 VertDN in single file again, higher still.
+    Spawn(1360, kVertDN, 7, 799, 60),
+    Spawn(1370, kVertDN, 7, 799, 60),
+    Spawn(1380, kVertDN, 7, 799, 60),
     // Middle third: 3 CarN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(1380, kCarN, 8, 799, 250),
-    SpawnIfCleared(1420, kCarN, 8, 799, 130),
-    SpawnIfCleared(1460, kCarN, 8, 799, 160),
+    SpawnIfCleared(1480, kCarN, 8, 799, 250),
+    SpawnIfCleared(1510, kCarN, 8, 799, 130),
+    SpawnIfCleared(1540, kCarN, 8, 799, 160),
     // Middle third: 4 FallN staggered.
-    Spawn(1530, kFallN, 9, 799, 40),
-    Spawn(1550, kFallN, 9, 799, 80),
-    Spawn(1570, kFallN, 9, 799, 120),
-    Spawn(1590, kFallN, 9, 799, 60),
+    Spawn(1600, kFallN, 9, 799, 40),
+    Spawn(1620, kFallN, 9, 799, 80),
+    Spawn(1640, kFallN, 9, 799, 120),
+    Spawn(1660, kFallN, 9, 799, 60),
     // Middle third: 3 MeteoN staggered. Only comes if the wave before was wiped out.
     SpawnIfCleared(1720, kMeteoN, 10, 799, 460),
     SpawnIfCleared(1750, kMeteoN, 10, 799, 300),
@@ -186,18 +191,19 @@ constexpr StageRecord kArea1B[] = {
     Spawn(1990, kFallN, 12, 799, 120),
     SpawnIfCleared(2000, kFallN, 12, 799, 40),
     SpawnIfCleared(2010, kFallN, 12, 799, 60),
-    // Last third: 4 VertDN staggered.
-    Spawn(2110, kVertDN, 13, 799, 160),
-    Spawn(2120, kVertDN, 13, 799, 240),
-    Spawn(2130, kVertDN, 13, 799, 220),
-    Spawn(2140, kVertDN, 13, 799, 200),
-    // Last third: 6 HoverN all at once, spread over the height.
-    Spawn(2240, kHoverN, 14, 799, 180),
-    Spawn(2240, kHoverN, 14, 799, 140),
-    Spawn(2240, kHoverN, 14, 799, 100),
-    Spawn(2240, kHoverN, 14, 799, 60),
-    Spawn(2240, kHoverN, 14, 799, 220),
-    Spawn(2240, kHoverN, 14, 799, 180),
+    // Last third: 4 VertDN in single file, the longest line of divers.
+    Spawn(2110, kVertDN, 13, 799, 100),
+    Spawn(2120, kVertDN, 13, 799, 100),
+    Spawn(2130, kVertDN, 13, 799, 100),
+    Spawn(2140, kVertDN, 13, 799, 100),
+    // Last third, after a lull: 6 HoverN all at once, one above the other; they
+    // rush out in a single file close enough to chain. The climax of the area.
+    Spawn(2300, kHoverN, 14, 799, 100),
+    Spawn(2300, kHoverN, 14, 799, 120),
+    Spawn(2300, kHoverN, 14, 799, 140),
+    Spawn(2300, kHoverN, 14, 799, 160),
+    Spawn(2300, kHoverN, 14, 799, 180),
+    Spawn(2300, kHoverN, 14, 799, 200),
     End(2700),
 };
 
@@ -436,7 +442,9 @@ constexpr StageRecord kArea2B[] = {
     End(2600),
 };
 
-// 2-C: 64 records, 2700 frames.
+// 2-C: 64 records, 2700 frames. Under the sea: Hitode zigzags first, then the
+// Fish, torpedoes aimed at where the player stood, each wave one stream from
+// one height so that a single step (or a chain of shots) answers it.
 constexpr StageRecord kArea2C[] = {
     // Opening: scroll, vertical scale, sky and scenery.
     Scroll(0, 10, 10),
@@ -452,16 +460,18 @@ constexpr StageRecord kArea2C[] = {
     Scenery(50, 18, 799, 599),
     Scenery(70, 11, 799, 599),
     Scenery(70, 12, 799, 599),
-    // Opening third: 4 Hitode staggered.
-    Spawn(120, kHitode, 0, 799, 250),
-    Spawn(150, kHitode, 0, 799, 200),
-    Spawn(180, kHitode, 0, 799, 160),
-    Spawn(210, kHitode, 0, 799, 350),
-    // Opening third: 4 Hitode staggered. A breather follows.
-    Spawn(330, kHitode, 1, 799, 250),
-    Spawn(350, kHitode, 1, 799, 200),
-    Spawn(370, kHitode, 1, 799, 160),
-    Spawn(390, kHitode, 1, 799, 350),
+    // Opening third: 4 Hitode staggered, all entering low: they bounce off the
+    // sea bed near the right edge and zigzag away upwards.
+    Spawn(120, kHitode, 0, 799, 420),
+    Spawn(150, kHitode, 0, 799, 380),
+    Spawn(180, kHitode, 0, 799, 340),
+    Spawn(210, kHitode, 0, 799, 300),
+    // Opening third: 4 Hitode staggered, low and high in turn so their zigzags
+    // cross. A breather follows.
+    Spawn(330, kHitode, 1, 799, 420),
+    Spawn(350, kHitode, 1, 799, 240),
+    Spawn(370, kHitode, 1, 799, 380),
+    Spawn(390, kHitode, 1, 799, 200),
     // Opening third: 3 Ammo staggered.
     Spawn(550, kAmmo, 2, 799, 260),
     Spawn(570, kAmmo, 2, 799, 180),
@@ -471,52 +481,53 @@ constexpr StageRecord kArea2C[] = {
     Spawn(720, kAmmo, 3, 799, 160),
     Spawn(730, kAmmo, 3, 799, 260),
     // Opening third: 4 Hitode staggered.
-    Spawn(870, kHitode, 4, 799, 350),
-    Spawn(890, kHitode, 4, 799, 160),
-    Spawn(910, kHitode, 4, 799, 200),
+    Spawn(870, kHitode, 4, 799, 360),
+    Spawn(890, kHitode, 4, 799, 240),
+    Spawn(910, kHitode, 4, 799, 400),
     Spawn(930, kHitode, 4, 799, 250),
     // Middle third: 3 Fuji in single file at one height, so one knocked out rolls into the next. Only comes if the wave before was wiped out.
     SpawnIfCleared(1050, kFuji, 5, 799, 488),
     SpawnIfCleared(1080, kFuji, 5, 799, 488),
     SpawnIfCleared(1110, kFuji, 5, 799, 488),
-    // Middle third: 3 Fish all at once, spread over the height. A breather follows.
-    Spawn(1180, kFish, 6, 799, 190),
-    Spawn(1180, kFish, 6, 799, 400),
-    Spawn(1180, kFish, 6, 799, 380),
-    // Middle third: 3 Fish staggered.
-    Spawn(1320, kFish, 7, 799, 100),
-    Spawn(1330, kFish, 7, 799, 180),
-    Spawn(1340, kFish, 7, 799, 260),
+    // Middle third: the first Fish, three torpedoes in single file from high up,
+    // all at the spot the player stood on: one stream to step out of. A breather follows.
+    Spawn(1180, kFish, 6, 799, 100),
+    Spawn(1188, kFish, 6, 799, 100),
+    Spawn(1196, kFish, 6, 799, 100),
+    // Middle third: a stream of 3 Fish from mid-height.
+    Spawn(1420, kFish, 7, 799, 300),
+    Spawn(1428, kFish, 7, 799, 300),
+    Spawn(1436, kFish, 7, 799, 300),
     // Middle third: 4 Fuji in single file at one height, so one knocked out rolls into the next.
-    Spawn(1450, kFuji, 8, 799, 488),
-    Spawn(1470, kFuji, 8, 799, 488),
-    Spawn(1490, kFuji, 8, 799, 488),
-    Spawn(1510, kFuji, 8, 799, 488),
+    Spawn(1560, kFuji, 8, 799, 488),
+    Spawn(1580, kFuji, 8, 799, 488),
+    Spawn(1600, kFuji, 8, 799, 488),
+    Spawn(1620, kFuji, 8, 799, 488),
     // Middle third: 4 Ammo staggered.
-    Spawn(1630, kAmmo, 9, 799, 150),
-    Spawn(1650, kAmmo, 9, 799, 200),
-    Spawn(1670, kAmmo, 9, 799, 240),
-    Spawn(1690, kAmmo, 9, 799, 290),
-    // Last third: 4 Fish staggered.
-    Spawn(1810, kFish, 10, 799, 220),
-    Spawn(1820, kFish, 10, 799, 320),
-    Spawn(1830, kFish, 10, 799, 380),
-    Spawn(1840, kFish, 10, 799, 220),
+    Spawn(1680, kAmmo, 9, 799, 150),
+    Spawn(1700, kAmmo, 9, 799, 200),
+    Spawn(1720, kAmmo, 9, 799, 240),
+    Spawn(1740, kAmmo, 9, 799, 290),
+    // Last third: the longest stream, 4 Fish from high up: step out of it or shoot into it.
+    Spawn(1830, kFish, 10, 799, 140),
+    Spawn(1838, kFish, 10, 799, 140),
+    Spawn(1846, kFish, 10, 799, 140),
+    Spawn(1854, kFish, 10, 799, 140),
     // Last third: 3 Ammo staggered.
-    Spawn(1900, kAmmo, 11, 799, 190),
-    Spawn(1940, kAmmo, 11, 799, 400),
-    Spawn(1980, kAmmo, 11, 799, 380),
+    Spawn(1940, kAmmo, 11, 799, 190),
+    Spawn(1980, kAmmo, 11, 799, 400),
+    Spawn(2020, kAmmo, 11, 799, 380),
     // Last third: 3 CrabN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(2010, kCrabN, 12, 799, 240),
-    SpawnIfCleared(2040, kCrabN, 12, 799, 350),
-    SpawnIfCleared(2070, kCrabN, 12, 799, 310),
-    // Last third: 3 Fish staggered.
-    Spawn(2100, kFish, 13, 799, 340),
-    Spawn(2120, kFish, 13, 799, 420),
-    Spawn(2140, kFish, 13, 799, 450),
+    SpawnIfCleared(2040, kCrabN, 12, 799, 240),
+    SpawnIfCleared(2070, kCrabN, 12, 799, 350),
+    SpawnIfCleared(2100, kCrabN, 12, 799, 310),
+    // Last third: a last stream of 3 Fish.
+    Spawn(2160, kFish, 13, 799, 200),
+    Spawn(2168, kFish, 13, 799, 200),
+    Spawn(2176, kFish, 13, 799, 200),
     // Last third: 2 Mine staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(2170, kMine, 14, 799, 300),
-    SpawnIfCleared(2210, kMine, 14, 799, 380),
+    SpawnIfCleared(2260, kMine, 14, 799, 300),
+    SpawnIfCleared(2300, kMine, 14, 799, 380),
     End(2700),
 };
 

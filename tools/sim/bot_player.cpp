@@ -76,7 +76,7 @@ BotPlayer::BotPlayer(BotLevel l, uint32_t seed) : level(l), random(seed) {
     // The seed moves the timers a little, so no two timer bots play alike.
     shotPeriod = 9 + static_cast<int>(random() % 5);
     jumpPeriod = 60 + static_cast<int>(random() % 40);
-    phase = static_cast<int>(random() % 60);
+    phase = static_cast<int>(random() % 240);  // anywhere in its 240-frame aiming cycle
 }
 
 void BotPlayer::Next(int frame, uint8_t keys[256]) {
