@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/error_report.h"
 #include "platform/sound.h"
+#include "test_support.h"
 
 namespace {
 
@@ -88,3 +90,19 @@ TEST(SoundVolume, PercentMapsToThePlatformRange) {
 }
 
 }  // namespace
+
+// Where nothing could sound (no card's device node, no sound server, no driver
+// chosen), the game says so in one line instead of letting SDL probe every
+// driver, whose complaints would fill the player's terminal.
+TEST(SoundDevice, WithNothingToPlayOnTheGameSaysSoOnceWithoutProbing) {
+    if (access("/dev/snd", F_OK) == 0 || access("/dev/dsp", F_OK) == 0) GTEST_SKIP() << "this machine has a sound card";
+    TempDir dir;
+    std::string output;
+    // The game's stderr into the pipe: RunCommand drops the group's own.
+    const std::string command = "{ cd " + dir.path + " && env -u SDL_AUDIODRIVER -u PULSE_SERVER -u AUDIODEV XDG_RUNTIME_DIR=" +
+                                dir.path + " SDL_VIDEODRIVER=dummy XDG_DATA_HOME=" + dir.path + " timeout -s TERM 2 " +
+                                PERMOKA_GAME_PATH + " 2>&1; }";
+    RunCommand(command, &output);
+    EXPECT_NE(output.find("no sound device could be opened"), std::string::npos) << output;
+    EXPECT_EQ(output.find("ALSA"), std::string::npos) << output;
+}
