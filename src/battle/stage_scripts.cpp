@@ -177,15 +177,16 @@ constexpr StageRecord kArea1B[] = {
     Spawn(1620, kFallN, 9, 799, 80),
     Spawn(1640, kFallN, 9, 799, 120),
     Spawn(1660, kFallN, 9, 799, 60),
-    // Middle third: 3 MeteoN staggered. Only comes if the wave before was wiped out.
-    SpawnIfCleared(1720, kMeteoN, 10, 799, 460),
-    SpawnIfCleared(1750, kMeteoN, 10, 799, 300),
-    SpawnIfCleared(1780, kMeteoN, 10, 799, 340),
+    // Last third opens: 3 MeteoN staggered, the reward for wiping out the FallN.
+    // Only comes if the wave before was wiped out.
+    SpawnIfCleared(1810, kMeteoN, 10, 799, 460),
+    SpawnIfCleared(1830, kMeteoN, 10, 799, 300),
+    SpawnIfCleared(1850, kMeteoN, 10, 799, 340),
     // Last third: 4 MeteoN staggered.
-    Spawn(1850, kMeteoN, 11, 799, 380),
-    Spawn(1870, kMeteoN, 11, 799, 340),
-    Spawn(1890, kMeteoN, 11, 799, 300),
-    Spawn(1910, kMeteoN, 11, 799, 460),
+    Spawn(1890, kMeteoN, 11, 799, 380),
+    Spawn(1910, kMeteoN, 11, 799, 340),
+    Spawn(1930, kMeteoN, 11, 799, 300),
+    Spawn(1950, kMeteoN, 11, 799, 460),
     // Last third: 4 FallN staggered. Its later part only comes if the wave before was wiped out.
     Spawn(1980, kFallN, 12, 799, 100),
     Spawn(1990, kFallN, 12, 799, 120),
