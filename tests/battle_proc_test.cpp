@@ -14,18 +14,6 @@ namespace {
 const std::string kSim = PERMOKA_SIM_PATH;
 const std::string kData = PERMOKA_DATA_DIR;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
 long long Number(const std::string& line, const std::string& key) {
     size_t at = line.find("\"" + key + "\":");
     if (at == std::string::npos) return -999;

@@ -20,14 +20,6 @@ const std::string kScripts = std::string(PERMOKA_SOURCE_DIR) + "/tests/replays/s
 // The game without a display, even run from a desktop: its message box would wait for a click.
 const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy ";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 // A state line without its frame number, which counts from a different start in a replay.
 std::string WithoutFrame(const std::string& line) { return line.substr(line.find(',') + 1); }
 

@@ -70,14 +70,6 @@ std::vector<std::pair<std::string, std::string>> Keys(const std::string& line) {
     return keys;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 // Names the first frame and key where the run left its expectation, or "".
 std::string FirstDifference(const std::string& expectedText, const std::string& gotText) {
     std::vector<std::string> expected = Lines(expectedText), got = Lines(gotText);

@@ -1,15 +1,11 @@
 #include "frame/replay_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include "platform/data_paths.h"
 
@@ -404,48 +400,7 @@ ReplayReadResult ReadReplayFile(const std::string& path, ReplayData& out) {
 }
 
 bool WriteReplayFile(const std::string& path, const ReplayData& data, std::string& error) {
-    const std::string text = FormatReplay(data);
-    // A name of our own beside the file, made exclusively: never someone else's file or link.
-    std::random_device entropy;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%d.%08x.tmp", static_cast<int>(::getpid()), entropy());
-        temporary = path + suffix;
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        error = "could not write " + temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t written = 0;
-    bool ok = true;
-    while (ok && written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) written += static_cast<size_t>(n);
-    }
-    int savedErrno = errno;
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok) savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        error = "could not write " + temporary + ": " + std::strerror(savedErrno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "could not replace " + path + ": " + std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFile(path, FormatReplay(data), error);
 }
 
 ReplayReadResult CheckReplayGameVersion(const ReplayData& data, const char* gameVersion) {

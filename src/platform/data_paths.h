@@ -32,3 +32,9 @@ bool MakeDirectories(const std::string& dir);
 // refused without blocking. false with errno set on failure: ENOENT for a
 // missing file, EINVAL for one that is not a regular file.
 bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text);
+
+// Writes text as the whole of path, never leaving it damaged: to a temporary
+// beside it (created exclusively, never through a link, with the old file's
+// permissions), flushed to disk and renamed over it. Temporaries that killed
+// processes left are removed. false and a reason on failure (path untouched).
+bool ReplaceFile(const std::string& path, const std::string& text, std::string& error);
