@@ -165,9 +165,12 @@ void TogglePause() {
     state.paused = !state.paused;
 }
 
+void SettlePause() {
+    if (state.paused && state.mainProcType != kProcBattle) TogglePause();
+}
+
 void DrawPauseOverlay() {
     if (!state.paused) return;
-    if (state.mainProcType != kProcBattle) TogglePause();
     QueueText("Pause", 400, 250, 255, 2, ColorOf(0), ColorOf(1));
     QueueText("ジャンプとショットを押しながら解除でタイトルへ", 400, 500, 255, 2, ColorOf(0), ColorOf(1));
 }

@@ -108,8 +108,10 @@ void FadeBackground(int red, int green, int blue, int frames, bool immediate);
 void RecordTopScores();
 void RaiseFurthest(int loop, int area);
 
-// Pause.
+// Pause. SettlePause (logic, after the updates) lifts a pause the battle left
+// behind when the game went elsewhere; the overlay only draws.
 void TogglePause();
+void SettlePause();
 void DrawPauseOverlay();
 
 // Settings and records to and from savedata.bin (the path the game chose).

@@ -345,6 +345,14 @@ public:
         return false;
     }
 
+    // --no-pictures: the picture step runs only for the frames --shot asks for.
+    bool RunsPictureStep(int frame) override {
+        if (!options.noPictures) return true;
+        for (const SimOptions::Shot& shot : options.shots)
+            if (shot.frame == frame) return true;
+        return false;
+    }
+
     uint8_t keys[256] = {};
 
     void PrintSummary() const {
