@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "actor/scenery.h"
+#include "battle/pause.h"
+#include "battle/score_display.h"
 #include "frame/actor_pools.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
@@ -14,6 +17,7 @@
 #include "platform/data_paths.h"
 #include "platform/draw_queue.h"
 #include "platform/frame_clock.h"
+#include "platform/image_registry.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/pads.h"
@@ -28,7 +32,6 @@ namespace {
 
 Proc* mainScene = nullptr;
 volatile std::sig_atomic_t quitRequested = 0;
-bool quitting = false;
 int frameNumber = 0;
 bool gameRunning = false;  // from StartGame until a frame ends the game
 FrameClock frameClock;
@@ -73,7 +76,8 @@ bool LogicStep(bool held, bool record) {
             delete mainScene;
             mainScene = nullptr;
         }
-        UpdateGameState();
+        StepScenery();
+        StepScoreDisplays();
         UpdateAllProcs();
         SettleAllProcs();
     }
@@ -168,13 +172,13 @@ void SaveBeforeTheEnd() {
 
 Proc* MainScene() { return mainScene; }
 void RequestQuit() { quitRequested = 1; }
-bool Quitting() { return quitting; }
+bool Quitting() { return ImagesClosing(); }
 int FrameNumber() { return frameNumber; }
 
 bool StartGame(const StartOptions& options, LoopDriver& driver) {
     gameRunning = false;
     quitRequested = 0;
-    quitting = false;
+    SetImagesClosing(false);
     frameNumber = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -182,6 +186,8 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
     SetDataDir(options.dataDir);
 
     InitGameState();
+    InitScenery();
+    InitScoreDisplays();
     const char* repaired = LoadSaveData(options.savePath.c_str());
     if (repaired[0]) std::fprintf(stderr, "permoka: %s\n", repaired);
     if (SaveDisabled() && !options.headless) ShowErrorMessage("ペルモカ！", repaired);
@@ -235,7 +241,7 @@ int FinishGame(const StartOptions& options) {
     bool saved = !options.saveOnExit || SaveSaveData(options.savePath.c_str());
     if (!saved && !options.headless) ShowErrorMessage("ペルモカ！", LastSaveError());
     DeleteActorPools();
-    quitting = true;
+    SetImagesClosing(true);
     ResetSound();
     Audio::Close();
     Video::Close();

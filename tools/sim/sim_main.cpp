@@ -381,7 +381,7 @@ private:
         add("paused", flag(s.paused));
         add("playerCount", number(s.playerCount));
         add("loop", number(s.loop));
-        add("score", pair([&](int p) { return number(s.scores[p].score); }));
+        add("score", pair([&](int p) { return number(s.scores[p]); }));
         add("kills", pair([&](int p) { return number(s.kills[p]); }));
         add("bestChain", pair([&](int p) { return number(s.bestChain[p]); }));
         add("missed", pair([&](int p) { return flag(s.missed[p]); }));
