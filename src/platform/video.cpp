@@ -135,6 +135,39 @@ bool IsSoftwareGl() {
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
 }
 
+// SDL falls back to drivers that draw nowhere anyone can see when there is no
+// display (offscreen; dummy and evdev when named): the game would run
+// invisibly. Such a driver is taken only when SDL_VIDEODRIVER names it.
+bool ShowsNothing(const char* driver) {
+    for (const char* invisible : {"offscreen", "dummy", "evdev"})
+        if (driver && SDL_strcasecmp(driver, invisible) == 0) return true;
+    return false;
+}
+
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the variable, or a hint set in code
+    if (!asked || !driver) return false;
+    std::string list = asked;  // SDL takes a comma-separated list
+    for (size_t begin = 0; begin <= list.size();) {
+        size_t comma = list.find(',', begin);
+        if (comma == std::string::npos) comma = list.size();
+        if (SDL_strcasecmp(list.substr(begin, comma - begin).c_str(), driver) == 0) return true;
+        begin = comma + 1;
+    }
+    return false;
+}
+
+std::string NoDisplay(const std::string& why) {
+    std::string where;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        if (value && *value) where += (where.empty() ? "" : " ") + std::string(name) + "=" + value + " did not answer";
+    }
+    if (where.empty()) where = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return "no display could be opened (" + where + (why.empty() ? "" : "; " + why) +
+           "): start the game from a desktop session";
+}
+
 bool MakeWindow(const Options& options, std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -462,7 +495,17 @@ bool Open(const Options& options, std::string& error) {
             return false;
         }
     } else {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = NoDisplay(SDL_GetError());
+            return false;
+        }
+        const char* videoDriver = SDL_GetCurrentVideoDriver();
+        if (ShowsNothing(videoDriver) && !AskedFor(videoDriver)) {
+            error = NoDisplay("");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the message box then goes straight to X11, or nowhere
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
             error = std::string("SDL could not start: ") + SDL_GetError();
             return false;
         }
