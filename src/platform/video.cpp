@@ -15,6 +15,7 @@
 
 #include "platform/bmp_file.h"
 #include "platform/canvas.h"
+#include "platform/data_paths.h"
 #include "platform/keyboard.h"
 #include "platform/nearest_scaler.h"
 #include "platform/pads.h"
@@ -751,10 +752,11 @@ void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor
 
 int CachedTextCount() { return static_cast<int>(textCache.size()); }
 
-bool SaveCanvas(const std::string& path) {
-    if (!canvas) return false;
+bool SaveCanvas(const std::string& path, std::string* error) {
+    std::string failure, bytes;
+    if (!canvas) failure = "there is no picture";
     bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-    if (png) {
+    if (canvas && png) {
         std::vector<uint8_t> rgb(static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 3);
         for (int y = 0; y < kCanvasHeight; ++y) {
             const uint32_t* p = canvas->Row(y);
@@ -765,15 +767,26 @@ bool SaveCanvas(const std::string& path) {
                 out[x * 3 + 2] = static_cast<uint8_t>(p[x]);
             }
         }
-        return WritePng(path, kCanvasWidth, kCanvasHeight, rgb);
+        bytes = EncodePng(kCanvasWidth, kCanvasHeight, rgb);
+    } else if (canvas) {
+        // SDL writes the BMP into memory; the file is written like every other
+        // (ReplaceFile): never through a FIFO or a device, never half.
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas->Row(0)), kCanvasWidth,
+                                                               kCanvasHeight, 32, canvas->Stride() * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        std::vector<char> buffer(1024 + static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 4);
+        SDL_RWops* memory = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+        if (shot && memory && SDL_SaveBMP_RW(shot, memory, 0) == 0)
+            bytes.assign(buffer.data(), static_cast<size_t>(SDL_RWtell(memory)));
+        else
+            failure = SDL_GetError();
+        if (memory) SDL_RWclose(memory);
+        if (shot) SDL_FreeSurface(shot);
     }
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas->Row(0)), kCanvasWidth,
-                                                           kCanvasHeight, 32, canvas->Stride() * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
-    bool ok = SDL_SaveBMP(shot, path.c_str()) == 0;
-    SDL_FreeSurface(shot);
-    return ok;
+    if (failure.empty() && bytes.empty()) failure = "the picture could not be encoded";
+    if (failure.empty() && ReplaceFile(path, bytes, failure)) return true;
+    if (error) *error = failure;
+    return false;
 }
 
 uint32_t CanvasPixel(int x, int y) {
