@@ -102,7 +102,7 @@ protected:
     }
     int WaitGame() {
         int status = 0;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1200; ++i) {  // a minute: the end may be slow on a loaded machine, never wrong
             if (waitpid(game, &status, WNOHANG) == game) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
