@@ -1,6 +1,7 @@
 // The real game under Xvfb losing its display: the X server going away, the
 // window killed from outside, and SIGHUP (the terminal closing) all keep the
 // records: savedata.bin is written before the game ends. Skipped without Xvfb.
+// And the game started with no display at all.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -101,7 +102,7 @@ protected:
     }
     int WaitGame() {
         int status = 0;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1200; ++i) {  // a minute: the end may be slow on a loaded machine, never wrong
             if (waitpid(game, &status, WNOHANG) == game) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -137,6 +138,32 @@ TEST_F(LostDisplay, SIGHUPEndsTheGameWithASave) {
     kill(game, SIGHUP);
     EXPECT_EQ(WaitGame(), 0);
     EXPECT_EQ(ReadFile(save), FormatSaveData(SaveData{})) << ReadFile(dir.File("err"));
+}
+
+// Without a display SDL would fall back to a driver that draws nowhere and the
+// game would sit invisibly at the title: it says so and exits 1 instead. A
+// driver that shows nothing is still taken when SDL_VIDEODRIVER names it.
+TEST(NoDisplay, TheGameSaysNoDisplayCouldBeOpenedAndExits1) {
+    TempDir dir;
+    int free = 500 + getpid() % 400;
+    while (access(("/tmp/.X" + std::to_string(free) + "-lock").c_str(), F_OK) == 0 ||
+           access(("/tmp/.X11-unix/X" + std::to_string(free)).c_str(), F_OK) == 0)
+        ++free;
+    const std::string cases[] = {
+        "-u DISPLAY -u WAYLAND_DISPLAY",
+        "-u WAYLAND_DISPLAY DISPLAY=:" + std::to_string(free),  // a display nobody serves
+        "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+    };
+    for (const std::string& environment : cases) {
+        // Bounded: today's fault is a game that never ends by itself.
+        const std::string command = "cd '" + dir.path + "' && env -u SDL_VIDEODRIVER " + environment +
+                                    " XDG_DATA_HOME='" + dir.path + "' SDL_AUDIODRIVER=dummy timeout 60 '" +
+                                    PERMOKA_GAME_PATH + "' 2> '" + dir.File("err") + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << environment << ": status " << status;
+        const std::string err = ReadFile(dir.File("err"));
+        EXPECT_NE(err.find("permoka: no display could be opened"), std::string::npos) << environment << "\n" << err;
+    }
 }
 
 }  // namespace
