@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -104,4 +108,94 @@ SDL_Surface* LoadBmpFile(const std::string& path, std::string& why) {
 SDL_Surface* LoadBmpFile(const std::string& path) {
     std::string why;
     return LoadBmpFile(path, why);
+}
+
+bool ReadBmpBytes(const std::string& path, BmpBytes& out, std::string& why) {
+    out = BmpBytes{};
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        why = errno == ENOENT ? "missing" : std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    // Non-blocking: a FIFO swapped in after the check still opens at once, and fstat refuses it.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        why = "not a regular file";
+        return false;
+    }
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > kBmpMaxFileBytes) {
+        close(fd);
+        why = "larger than any picture could be";
+        return false;
+    }
+    // One byte more than the file claims, so that a file still growing is seen.
+    const size_t capacity = static_cast<size_t>(st.st_size) + 1;
+    std::unique_ptr<uint8_t[]> data(new uint8_t[capacity]);
+    size_t size = 0;
+    while (size < capacity) {
+        ssize_t n = read(fd, data.get() + size, capacity - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        size += static_cast<size_t>(n);
+    }
+    close(fd);
+    if (size == capacity) {
+        why = "it changed while it was read";
+        return false;
+    }
+    out.data = std::move(data);
+    out.size = size;
+    return true;
+}
+
+bool ViewIndexedBmp(const uint8_t* data, size_t size, IndexedBmp& out) {
+    std::string why;
+    if (!CheckBmp(data, size, why)) return false;
+    const uint32_t headerSize = Little(data + 14, 4);
+    if (headerSize < 40 || Little(data + 28, 2) != 8 || Little(data + 30, 4) != 0) return false;
+    uint32_t colors = Little(data + 46, 4);
+    if (colors == 0) colors = 256;
+    if (colors > 256) return false;
+    const size_t paletteAt = 14 + size_t(headerSize);
+    const uint32_t pixelsAt = Little(data + 10, 4);
+    if (paletteAt + size_t(colors) * 4 > pixelsAt) return false;  // the palette and the pixels overlap
+    const int32_t width = int32_t(Little(data + 18, 4));
+    const int32_t height = int32_t(Little(data + 22, 4));
+    out.width = width;
+    out.height = height < 0 ? -height : height;
+    out.colors = static_cast<int>(colors);
+    for (uint32_t i = 0; i < 256; ++i) {
+        const uint8_t* c = data + paletteAt + size_t(i) * 4;  // blue, green, red, unused
+        out.rgb[i] = i < colors ? (uint32_t(c[2]) << 16) | (uint32_t(c[1]) << 8) | c[0] : 0u;
+    }
+    const ptrdiff_t stride = ((ptrdiff_t(width) * 8 + 31) / 32) * 4;  // CheckBmp made sure every row is in the file
+    const uint8_t* pixels = data + pixelsAt;
+    if (colors < 256) {
+        // An index past the palette: left to SDL's decoder, which refuses it.
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (pixels[y * stride + x] >= colors) return false;
+    }
+    if (height < 0) {
+        out.top = pixels;
+        out.stride = stride;
+    } else {
+        out.top = pixels + stride * (out.height - 1);
+        out.stride = -stride;
+    }
+    return true;
 }

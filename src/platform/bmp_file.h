@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct SDL_Surface;
@@ -29,3 +30,23 @@ SDL_Surface* DecodeBmp(const uint8_t* data, size_t size, std::string& why);
 // missing or unusable, with the reason.
 SDL_Surface* LoadBmpFile(const std::string& path, std::string& why);
 SDL_Surface* LoadBmpFile(const std::string& path);
+
+// A BMP file read whole, straight into a buffer of its size (no zero-fill,
+// no growing copies): a regular file only, at most kBmpMaxFileBytes.
+struct BmpBytes {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+};
+bool ReadBmpBytes(const std::string& path, BmpBytes& out, std::string& why);
+
+// The game's own form, an uncompressed 8-bit BMP with a palette, read in place:
+// rows of palette indices in the file's buffer. ViewIndexedBmp is true only for
+// that form, after CheckBmp; anything else goes through DecodeBmp.
+struct IndexedBmp {
+    const uint8_t* top = nullptr;  // the first row shown (BMP rows run bottom-up)
+    ptrdiff_t stride = 0;          // bytes from one shown row to the next, negative when bottom-up
+    int width = 0, height = 0;
+    int colors = 0;                // palette entries in the file (1..256)
+    uint32_t rgb[256] = {};        // 0xRRGGBB of each entry; 0 past `colors`
+};
+bool ViewIndexedBmp(const uint8_t* data, size_t size, IndexedBmp& out);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -27,15 +28,40 @@ namespace Video {
 namespace {
 
 // Pixels of a loaded image, shared by the image and every rectangle cut from it.
+// An 8-bit picture stays as its file (palette indices, a quarter of the size)
+// until it is first drawn, and only then becomes ARGB: a picture never drawn
+// costs no more than its file, and loading one costs no more than reading it.
 struct Pixels {
-    std::vector<uint32_t> argb;
+    std::unique_ptr<uint32_t[]> argb;  // null until first drawn, for an 8-bit picture
     int width = 0;
     int height = 0;
     Canvas::Runs runs;
+    // An 8-bit picture not drawn yet: its file and the ARGB of each palette entry.
+    BmpBytes file;
+    const uint8_t* top = nullptr;
+    ptrdiff_t stride = 0;
+    uint32_t argbOf[256] = {};
+
+    const uint32_t* Argb() {
+        if (!argb && file.data) Expand();
+        return argb.get();
+    }
+    void Expand() {
+        // Written straight into the final buffer: no zero-fill, no second copy.
+        argb.reset(new uint32_t[static_cast<size_t>(width) * height]);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* in = top + stride * y;
+            uint32_t* out = argb.get() + static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; ++x) out[x] = argbOf[in[x]];
+        }
+        runs.Build(argb.get(), width, height);
+        file = BmpBytes{};
+        top = nullptr;
+    }
 };
 
 struct Image {
-    std::shared_ptr<const Pixels> pixels;
+    std::shared_ptr<Pixels> pixels;
     SDL_Rect rect{0, 0, 0, 0};
     int source = -1;  // -1 for a loaded image; else the image it was cut from
     bool live = false;
@@ -67,6 +93,7 @@ bool rendererIsGl = false;
 bool headless = false;
 bool open = false;
 bool vsyncPaces = false;
+bool shown = false;  // the window is made hidden and shown with its first frame
 int alpha = 255;
 std::vector<Image> images;
 
@@ -169,8 +196,40 @@ std::string NoDisplay(const std::string& why) {
            "): start the game from a desktop session";
 }
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+bool OnPath(const char* program) {
+    const char* list = SDL_getenv("PATH");
+    std::string paths = list ? list : "";
+    for (size_t begin = 0; begin <= paths.size();) {
+        size_t colon = paths.find(':', begin);
+        if (colon == std::string::npos) colon = paths.size();
+        std::string dir = paths.substr(begin, colon - begin);
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        begin = colon + 1;
+    }
+    return false;
+}
+#endif
+
+// Without a session bus to be found, SDL's D-Bus library forks a dbus-launch
+// to start one. Where that program is not installed, the fork can only fail
+// and costs start-up time: the library is told there is no bus instead. A
+// desktop's bus (named, at $XDG_RUNTIME_DIR/bus, or one dbus-launch starts)
+// is left to be found as ever.
+void NoSessionBusToLaunch() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    const char* address = SDL_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    if (OnPath("dbus-launch")) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus", 1);
+#endif
+}
+
 bool MakeWindow(const Options& options, std::string& error) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the first frame is ready, so that it never shows an empty window.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("ペルモカ！", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth,
                               kCanvasHeight, flags);
@@ -178,6 +237,7 @@ bool MakeWindow(const Options& options, std::string& error) {
         error = std::string("could not open the window: ") + SDL_GetError();
         return false;
     }
+    shown = false;
     return true;
 }
 
@@ -248,7 +308,7 @@ const Image* Get(int handle) {
 
 Canvas::Source SourceOf(const Image& image) {
     Canvas::Source s;
-    s.pixels = image.pixels->argb.data();
+    s.pixels = image.pixels->Argb();
     s.pitch = image.pixels->width;
     s.x = image.rect.x;
     s.y = image.rect.y;
@@ -264,10 +324,10 @@ bool ToPixels(SDL_Surface* surface, Pixels& out) {
     if (!argb) return false;
     out.width = argb->w;
     out.height = argb->h;
-    out.argb.resize(static_cast<size_t>(argb->w) * argb->h);
+    out.argb.reset(new uint32_t[static_cast<size_t>(argb->w) * argb->h]);
     for (int y = 0; y < argb->h; ++y)
-        std::memcpy(&out.argb[static_cast<size_t>(y) * argb->w], static_cast<uint8_t*>(argb->pixels) + y * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
+        std::memcpy(out.argb.get() + static_cast<size_t>(y) * argb->w,
+                    static_cast<uint8_t*>(argb->pixels) + y * argb->pitch, static_cast<size_t>(argb->w) * 4);
     SDL_FreeSurface(argb);
     return true;
 }
@@ -343,7 +403,7 @@ const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColo
     if (glyphs) SDL_FreeSurface(glyphs);
     int height = 0;
     if (!ok || TTF_SizeUTF8(font, text, &entry.width, &height) != 0) return nullptr;
-    entry.pixels.runs.Build(entry.pixels.argb.data(), entry.pixels.width, entry.pixels.height);
+    entry.pixels.runs.Build(entry.pixels.argb.get(), entry.pixels.width, entry.pixels.height);
     entry.lastUsed = frameCounter;
     return &textCache.emplace(lookupKey, std::move(entry)).first->second;
 }
@@ -374,27 +434,34 @@ void SetOutputSize(int w, int h) {
     output.dirty = false;
 }
 
+// The window's framebuffer and the picture's place in it.
+void PickSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    output.direct = false;
+    if (surface != output.surface || !surface || surface->w != output.surfaceWidth ||
+        surface->h != output.surfaceHeight)
+        output.dirty = true;
+    output.surface = surface;
+    if (!surface || !output.dirty) return;
+    output.surfaceWidth = surface->w;
+    output.surfaceHeight = surface->h;
+    SetOutputSize(surface->w, surface->h);
+    scaler.Prepare(kCanvasWidth, kCanvasHeight, output.box.w, output.box.h);
+}
+
 // Picks where this frame is drawn.
 void BeginFrame() {
     if (path == Path::kHeadless) return;
     if (output.dirty || frameCounter % kRealSizeEvery == 0) AskRealSize();
     if (path == Path::kFramebuffer) {
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
-        output.direct = false;
         canvas->Target(nullptr, 0);
-        if (surface != output.surface || !surface || surface->w != output.surfaceWidth ||
-            surface->h != output.surfaceHeight)
-            output.dirty = true;
-        output.surface = surface;
+        PickSurface();
+        SDL_Surface* surface = output.surface;
         if (!surface) return;
-        if (output.dirty) {
-            output.surfaceWidth = surface->w;
-            output.surfaceHeight = surface->h;
-            SetOutputSize(surface->w, surface->h);
-            scaler.Prepare(kCanvasWidth, kCanvasHeight, output.box.w, output.box.h);
-        }
         const SDL_Rect& box = output.box;
-        output.direct = box.w == kCanvasWidth && box.h == kCanvasHeight && IsXrgb(surface->format) &&
+        // The first frame is drawn aside: the window is put on the screen only
+        // once there is a picture for it, and its surface may change then.
+        output.direct = shown && box.w == kCanvasWidth && box.h == kCanvasHeight && IsXrgb(surface->format) &&
                         !SDL_MUSTLOCK(surface);
         if (output.direct)
             canvas->Target(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + box.y * surface->pitch) +
@@ -496,6 +563,7 @@ bool Open(const Options& options, std::string& error) {
             return false;
         }
     } else {
+        NoSessionBusToLaunch();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = NoDisplay(SDL_GetError());
             return false;
@@ -574,6 +642,16 @@ void Clear(uint8_t r, uint8_t g, uint8_t b) {
 
 void Present() {
     if (!canvas) return;
+    if (window && !shown) {
+        canvas->Settle();
+        SDL_ShowWindow(window);
+        shown = true;
+        if (path == Path::kFramebuffer) {
+            AskRealSize();
+            PickSurface();  // the frame, drawn aside, is copied or scaled into it
+            output.barsDirty = true;
+        }
+    }
     if (path == Path::kFramebuffer) PresentFramebuffer();
     else if (path == Path::kRenderer) PresentRenderer();
     ++frameCounter;
@@ -612,41 +690,36 @@ void ToggleFullScreen() {
 
 int LoadBmp(const std::string& path, bool useColorKey, uint8_t r, uint8_t g, uint8_t b) {
     if (!open) return -1;
-    SDL_Surface* loaded = LoadBmpFile(path);
-    if (!loaded) return -1;
+    BmpBytes file;
+    std::string why;
+    if (!ReadBmpBytes(path, file, why)) return -1;
     auto pixels = std::make_shared<Pixels>();
     // Every pixel of the key colour is transparent, whichever palette entry it came from.
     uint32_t key = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
-    bool ok = true;
-    const SDL_Palette* palette = loaded->format->palette;
-    if (loaded->format->BitsPerPixel == 8 && palette) {
-        // Our pictures: each palette entry turned into its ARGB pixel once,
-        // far cheaper than SDL's general conversion.
-        uint32_t argbOf[256];
+    IndexedBmp indexed;
+    if (ViewIndexedBmp(file.data.get(), file.size, indexed)) {
+        // Our pictures: each palette entry's ARGB worked out once; the pixels
+        // are turned when the picture is first drawn.
         for (int i = 0; i < 256; ++i) {
-            uint32_t rgb = 0;
-            if (i < palette->ncolors) {
-                const SDL_Color& c = palette->colors[i];
-                rgb = (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
-            }
-            argbOf[i] = (useColorKey && rgb == key) ? 0u : (rgb | 0xFF000000u);
+            uint32_t rgb = indexed.rgb[i];
+            pixels->argbOf[i] = (useColorKey && rgb == key) ? 0u : (rgb | 0xFF000000u);
         }
-        pixels->width = loaded->w;
-        pixels->height = loaded->h;
-        pixels->argb.resize(static_cast<size_t>(loaded->w) * loaded->h);
-        for (int y = 0; y < loaded->h; ++y) {
-            const uint8_t* in = static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(y) * loaded->pitch;
-            uint32_t* out = &pixels->argb[static_cast<size_t>(y) * loaded->w];
-            for (int x = 0; x < loaded->w; ++x) out[x] = argbOf[in[x]];
-        }
+        pixels->width = indexed.width;
+        pixels->height = indexed.height;
+        pixels->top = indexed.top;
+        pixels->stride = indexed.stride;
+        pixels->file = std::move(file);
     } else {
-        ok = ToPixels(loaded, *pixels);
-        if (ok)
-            for (uint32_t& p : pixels->argb) p = (useColorKey && (p & 0xFFFFFFu) == key) ? 0u : (p | 0xFF000000u);
+        SDL_Surface* loaded = DecodeBmp(file.data.get(), file.size, why);
+        if (!loaded) return -1;
+        bool ok = ToPixels(loaded, *pixels);
+        SDL_FreeSurface(loaded);
+        if (!ok) return -1;
+        uint32_t* p = pixels->argb.get();
+        for (size_t i = 0, n = static_cast<size_t>(pixels->width) * pixels->height; i < n; ++i)
+            p[i] = (useColorKey && (p[i] & 0xFFFFFFu) == key) ? 0u : (p[i] | 0xFF000000u);
+        pixels->runs.Build(p, pixels->width, pixels->height);
     }
-    SDL_FreeSurface(loaded);
-    if (!ok) return -1;
-    pixels->runs.Build(pixels->argb.data(), pixels->width, pixels->height);
     int handle = NewHandle();
     images[handle] = Image{pixels, SDL_Rect{0, 0, pixels->width, pixels->height}, -1, true};
     return handle;
@@ -742,7 +815,7 @@ void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor
     const CachedText* text = RenderText(utf8, color, edgeColor);
     if (!text) return;
     Canvas::Source s;
-    s.pixels = text->pixels.argb.data();
+    s.pixels = text->pixels.argb.get();
     s.pitch = text->pixels.width;
     s.width = text->pixels.width;
     s.height = text->pixels.height;
