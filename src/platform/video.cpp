@@ -211,13 +211,21 @@ bool OnPath(const char* program) {
 }
 #endif
 
-// Without a session bus to be found, SDL's D-Bus library forks a dbus-launch
-// to start one. Where that program is not installed, the fork can only fail
-// and costs start-up time: the library is told there is no bus instead. A
-// desktop's bus (named, at $XDG_RUNTIME_DIR/bus, or one dbus-launch starts)
-// is left to be found as ever.
-void NoSessionBusToLaunch() {
+// Two searches SDL's X11 start makes that cost the game time and give it
+// nothing, put out of its way before SDL starts:
+// - Without a session bus to be found, SDL's D-Bus library forks a
+//   dbus-launch to start one. Where that program is not installed, the fork
+//   can only fail: the library is told there is no bus instead. A desktop's
+//   bus (named, at $XDG_RUNTIME_DIR/bus, or one dbus-launch starts) is found
+//   as ever.
+// - The X input method SDL opens reads the locale's whole Compose table
+//   (thousands of lines, a fifth of the start's work) for composing typed
+//   text; the game takes keys, never text. An XCOMPOSEFILE set by the user
+//   is kept.
+void QuickerSdlStart() {
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    const char* compose = SDL_getenv("XCOMPOSEFILE");
+    if (!compose || !*compose) setenv("XCOMPOSEFILE", "/dev/null", 1);
     const char* address = SDL_getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address && *address) return;
     const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
@@ -563,7 +571,7 @@ bool Open(const Options& options, std::string& error) {
             return false;
         }
     } else {
-        NoSessionBusToLaunch();
+        QuickerSdlStart();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = NoDisplay(SDL_GetError());
             return false;
