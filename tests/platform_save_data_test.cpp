@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "frame/game_state.h"
+#include "platform/data_paths.h"
 #include "platform/player_input.h"
 #include "platform/save_data.h"
 #include "test_support.h"
@@ -406,6 +408,46 @@ TEST(SaveFile, GamesSavingNewScoresAtOnceLoseNone) {
             << "round " << round;
     }
     EXPECT_EQ(Listing(dir.path), (std::vector<std::string>{"savedata.bin", "savedata.bin.lock"}));
+}
+
+TEST(ReplaceFile, AnythingButARegularFileInThePlaceIsLeftAsItIs) {
+    TempDir dir;
+    const std::string path = dir.File("target");
+    const std::string recording = std::string(PERMOKA_SOURCE_DIR) + "/tests/replays/recordings/two_players.pmr";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"a character device", [](const std::string& p) { ASSERT_EQ(mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a directory", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); }},
+        {"a link to /dev/null", [](const std::string& p) { ASSERT_EQ(symlink("/dev/null", p.c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0);
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0) << c.what;
+        std::string error;
+        EXPECT_FALSE(ReplaceFile(path, "text\n", error)) << c.what;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << c.what << ": " << error;
+        // And through a caller: the sim renewing a recording into it.
+        std::string said;
+        EXPECT_EQ(RunCommand("(" + std::string(PERMOKA_SIM_PATH) + " --data " + PERMOKA_DATA_DIR + " --save " +
+                                 dir.File("savedata.bin") + " --replay " + recording + " --rerecord " + path + " 2>&1)",
+                             &said),
+                  1)
+            << c.what;
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << c.what << ": " << said;
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ(after.st_rdev, before.st_rdev) << c.what;
+        std::vector<std::string> names = Listing(dir.path);
+        EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".tmp.") != std::string::npos; }), 0)
+            << c.what << ": a temporary was left";
+    }
 }
 
 TEST(SaveFile, TheFurthestPointReachedStaysWithinWhatTheFileHolds) {
