@@ -176,15 +176,13 @@ SaveData MergeSaveData(const SaveData& mine, const SaveData& base, const SaveDat
     SaveData merged = mine;
     // The scores this game added: its top ten less the ones it read (each as
     // often as it was there), so that two games' equal scores both stay.
-    uint32_t found[kTopScoreCount];
-    std::copy(std::begin(base.topScores), std::end(base.topScores), found);
-    bool used[kTopScoreCount] = {};
+    bool used[kTopScoreCount] = {};  // base's scores already matched with one of mine
     uint32_t all[2 * kTopScoreCount];
     int count = 0;
     for (uint32_t score : onDisk.topScores) all[count++] = score;
     for (uint32_t score : mine.topScores) {
         int i = 0;
-        while (i < kTopScoreCount && (used[i] || found[i] != score)) ++i;
+        while (i < kTopScoreCount && (used[i] || base.topScores[i] != score)) ++i;
         if (i < kTopScoreCount) used[i] = true;
         else all[count++] = score;
     }
