@@ -5,6 +5,7 @@
 #include "actor/actor_pool.h"
 #include "enemy/burst.h"
 #include "platform/error_report.h"
+#include "player/shot.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void SpawnBurst(int owner, int kind, Vec2 position, int chain, float angle) {
 
 void CreateBurstProc() {
     if (!pool) pool = CreateProc<BurstProc>();
+    SetShotBurstSpawner(&SpawnBurst);
 }
 
 void DeleteBurstProc() {

@@ -2,12 +2,13 @@
 
 #include "actor/angles.h"
 #include "actor/field.h"
-#include "enemy/burst_proc.h"
 #include "platform/data_paths.h"
+#include "platform/error_report.h"
 #include "platform/sound.h"
 #include "player/effect_proc.h"
 
 namespace {
+ShotBurstSpawner burstSpawner = nullptr;
 constexpr int kSeReflect = 11;
 constexpr int kEffectShotHit = 8;
 constexpr float kSteerFactor = 0.075f;
@@ -55,9 +56,15 @@ Shot::~Shot() {
     if (silent) return;
     if (def->end == kShotEndEffect)
         SpawnEffect(def->endKind, position, 0.0f, position);
-    else if (def->end == kShotEndBurst)
-        SpawnBurst(owner, def->endKind, position, 0, 0.0f);
+    else if (def->end == kShotEndBurst) {
+        if (burstSpawner)
+            burstSpawner(owner, def->endKind, position, 0, 0.0f);
+        else
+            ErrorReport(true, "爆発プロセスが未初期化");
+    }
 }
+
+void SetShotBurstSpawner(ShotBurstSpawner spawner) { burstSpawner = spawner; }
 
 void Shot::Update() {
     angle = Wrap(angle + 2.0f * float(def->speed));
