@@ -8,13 +8,11 @@
 #include "menu/title_menu_proc.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "player/character_def.h"
 
 namespace {
 
-constexpr int kSeDecide = 19;
-constexpr int kSeCancel = 20;
-constexpr int kSeCursor = 21;
 constexpr int kQuitEntry = 4;  // "おしまい" on the main menu
 
 TitleMenuProc* Title(Proc* owner) { return static_cast<TitleMenuProc*>(owner); }
@@ -147,7 +145,7 @@ public:
         if (!HasLeft(pressed) && !HasRight(pressed)) return 0;
         // Stored now, used when the game next opens its window.
         State().fullScreen = !State().fullScreen;
-        RequestSe(kSeCursor);
+        RequestSe(kSeCursorMove);
         return 0;
     }
 
