@@ -25,7 +25,6 @@ BulletProc* pool = nullptr;
 
 void SpawnBullet(int kind, Vec2 position, float angleRadians) {
     BulletProc* live = BulletProc::Instance();
-    // This pool never had a message of its own for being missing.
     if (!live) return ErrorReport(true, "");
     live->SpawnCopy(kind, position, angleRadians);
 }

@@ -11,7 +11,6 @@ public:
 
     virtual void Setup() {}
     virtual void Update() {}
-    virtual void Idle() {}  // an empty hook every process has
     virtual void Draw() {}
     virtual void Release();
 

@@ -54,6 +54,7 @@ private:
     int players;  // 0: leaves the player count alone
 };
 
+// "おしまい": the main menu's quit entry (decide works as cancel).
 class MenuItem5 : public MenuItem {
 public:
     const char* Label() override { return "おしまい"; }
@@ -133,6 +134,7 @@ private:
     char label[96] = {};
 };
 
+// "フルスクリーン": left or right toggles the full-screen setting.
 class MenuItemOF : public SettingsEntry {
 public:
     const char* Label() override {
@@ -170,11 +172,13 @@ private:
     int screen;
 };
 
+// "もどる" on the records screen.
 class MenuItemS1 : public SettingsEntry {
 public:
     const char* Label() override { return "もどる"; }
 };
 
+// The key configuration's heading row ("1P  2P"), never selectable.
 class MenuItemCT : public MenuItem {
 public:
     MenuItemCT() { enabled = false; }
@@ -211,6 +215,7 @@ private:
     char label[160] = {};
 };
 
+// "もどる" on the key configuration: any new pad button goes back to the settings.
 class MenuItemC5 : public MenuItem {
 public:
     const char* Label() override { return "もどる"; }
