@@ -131,12 +131,3 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
     Chunk(png, "IEND", {});
     return png;
 }
-
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-    const std::vector<uint8_t> png = EncodePng(width, height, rgb);
-    if (png.empty()) return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && ok;
-}

@@ -18,5 +18,3 @@ uint32_t Crc32(const uint8_t* data, size_t length, uint32_t crc = 0);
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& pixels,
                                const std::vector<uint8_t>* palette = nullptr, bool keyTransparent = false);
 
-// An RGB picture to a file.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
