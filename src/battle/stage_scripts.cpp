@@ -10,18 +10,9 @@
 // spawners and the area's own enemies come; a hard wave leaves room after it.
 #include "battle/stage_scripts.h"
 
-namespace {
+#include "enemy/enemy_kinds.h"
 
-// Enemy kinds the scripts send, by name.
-enum EnemyKindName : int32_t {
-    kEscaperN = 3, kHachiN = 4, kRocketN = 6, kRocketV = 7, kFreqN = 8, kFreqV = 9,
-    kHoverN = 10, kCarN = 11, kFallN = 12, kMeteoN = 13, kMeteoFN = 14, kVertDN = 15, kVertUN = 16,
-    kFlowerN = 17, kMushN = 18, kWindN = 19, kBombBirdN = 21, kPotN = 22,
-    kAmmo = 23, kCrabN = 24, kHitode = 25, kFuji = 26, kFish = 27, kMine = 28,
-    kVolcano = 29, kPhenix = 30, kFrame = 31, kFireMan = 32, kFrog = 33, kFireBomb = 34,
-    kSurpriChu = 35, kEscapeChu = 36, kJumpChu = 37, kRollChuM = 38, kScytheChu = 39, kRollChuL = 40,
-    kPenguin = 42, kYeti = 43, kIceTetran = 45, kWindy = 47,
-};
+namespace {
 
 // One builder per kind of record; the unused fields get the tables' filler.
 constexpr float kFiller = 999.9f;

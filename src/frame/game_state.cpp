@@ -6,6 +6,7 @@
 #include "platform/player_input.h"
 #include "platform/save_data.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 
 namespace {
 GameState state;
@@ -13,7 +14,6 @@ ScoreListener scoreListener = nullptr;
 
 constexpr int kExtendThresholds[13] = {200000,  500000,  1000000, 1500000, 2000000, 3000000, 4000000,
                                        5000000, 6000000, 7000000, 8000000, 9000000, 10000000};
-constexpr int kExtendSe = 33;  // Extend.wav
 
 void ClearTallies() {
     for (int p = 0; p < kPlayerSlots; ++p) {
@@ -57,7 +57,7 @@ void AddScore(int player, int points) {
     // Crossing several thresholds in one go still gives a single life.
     for (int threshold : kExtendThresholds) {
         if (old < threshold && threshold <= state.scores[player]) {
-            RequestSe(kExtendSe);
+            RequestSe(kSeExtend);
             SetSpareLives(player, state.lives[player] + 1);
             break;
         }
@@ -140,15 +140,19 @@ void ApplyGameVolumes() { ApplyVolumes(state.bgmVolume, state.seVolume); }
 namespace {
 // Set when the file is there but could not be read: it is never written over.
 bool saveDisabled = false;
+// The records as this game read them (then as it last wrote them): what it
+// adds to them is what a save merges into the file.
+SaveData loadedSave;
 std::string loadMessage;
 std::string lastSaveError;
 }  // namespace
 
-const char* LoadSaveData(const char* path) {
+const char* LoadSaveData(const char* path, bool createMissing) {
     SaveData data;
     std::string error;
-    SaveStatus status = ReadSaveData(path, data, error);
+    SaveStatus status = ReadSaveData(path, data, error, createMissing);
     saveDisabled = status == SaveStatus::Unreadable;
+    loadedSave = data;
     state.bgmVolume = data.bgmVolume;
     state.seVolume = data.seVolume;
     for (int p = 0; p < 2; ++p) {
@@ -192,10 +196,12 @@ bool SaveSaveData(const char* path) {
     for (int i = 0; i < kAreaBestCount; ++i) data.areaBest[i] = state.areaBest[i];
     data.fullScreen = state.fullScreen;
     std::string error;
-    if (!WriteSaveData(path, data, error)) {
+    SaveData written;
+    if (!UpdateSaveData(path, data, loadedSave, written, error)) {
         lastSaveError = "the settings and records could not be saved: " + error;
         std::fprintf(stderr, "permoka: %s\n", lastSaveError.c_str());
         return false;
     }
+    loadedSave = written;
     return true;
 }
