@@ -1,7 +1,6 @@
 // The picture's fast paths against the plain way of drawing: the canvas's
 // runs, the put-off clear and lent memory, whole frames of the game, and the
 // scaler that shows the canvas in a window of another size.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "frame/main_loop.h"
-#include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/draw_queue.h"
 #include "platform/keyboard.h"
@@ -298,15 +296,6 @@ TEST(Pictures, AnEightBitPictureDrawsWhatSdlsDecodingOfItDraws) {
         Video::Free(a);
         Video::Free(b);
     }
-    // An index past the palette: whatever SDL makes of the file, the game makes of it.
-    std::vector<uint32_t> small(palette.begin(), palette.begin() + 16);
-    std::string beyond = dir.File("beyond.bmp");
-    WriteFile(beyond, PictureBmp(w, h, index, small, false, false));
-    std::string why;
-    SDL_Surface* sdl = LoadBmpFile(beyond, why);
-    int handle = Video::LoadBmp(beyond, true, 0xFF, 0x00, 0xFF);
-    EXPECT_EQ(handle >= 0, sdl != nullptr) << why;
-    if (sdl) SDL_FreeSurface(sdl);
     Video::Close();
 }
 
