@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "frame/main_loop.h"
+#include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/draw_queue.h"
+#include "platform/error_report.h"
 #include "platform/keyboard.h"
 #include "platform/nearest_scaler.h"
 #include "platform/video.h"
@@ -296,6 +298,39 @@ TEST(Pictures, AnEightBitPictureDrawsWhatSdlsDecodingOfItDraws) {
         Video::Free(a);
         Video::Free(b);
     }
+    // Its pixels are read when first drawn: a file changed since it was
+    // checked draws nothing and is named once; one the same as it was draws.
+    std::string same = dir.File("same.bmp"), changed = dir.File("changed.bmp");
+    const int bigW = 64, bigH = 40;  // larger than the start read at loading
+    std::vector<uint8_t> bigIndex(static_cast<size_t>(bigW) * bigH);
+    for (size_t i = 0; i < bigIndex.size(); ++i) bigIndex[i] = static_cast<uint8_t>(1 + i % 39);
+    std::vector<uint32_t> full = palette;
+    full.resize(256, 0x808080u);  // a full palette: no pixel can lie past it, the start is enough
+    std::string bytes = PictureBmp(bigW, bigH, bigIndex, full, false, false);
+    ASSERT_GT(bytes.size(), kBmpStartBytes);
+    WriteFile(same, bytes);
+    WriteFile(changed, bytes);
+    int kept = Video::LoadBmp(same, true, 0xFF, 0x00, 0xFF), gone = Video::LoadBmp(changed, true, 0xFF, 0x00, 0xFF);
+    ASSERT_GE(kept, 0);
+    ASSERT_GE(gone, 0);
+    WriteFile(same, bytes);
+    std::string other = bytes;
+    other[60] ^= 0x55;  // a palette entry
+    WriteFile(changed, other);
+    int reported = UnusableFileCount();
+    auto shows = [&](int image) {
+        Video::Clear(0, 0, 0);
+        Video::SetAlpha(255);
+        Video::DrawImage(image, 0, 0, false);
+        int lit = 0;
+        for (int y = 0; y < bigH; ++y)
+            for (int x = 0; x < bigW; ++x) lit += Video::CanvasPixel(x, y) != 0;
+        return lit;
+    };
+    EXPECT_GT(shows(kept), 0);
+    EXPECT_EQ(shows(gone), 0);
+    EXPECT_EQ(shows(gone), 0);
+    EXPECT_EQ(UnusableFileCount(), reported + 1);
     Video::Close();
 }
 

@@ -21,8 +21,10 @@ uint32_t Little(const uint8_t* p, int bytes) {
 
 }  // namespace
 
-bool CheckBmp(const uint8_t* data, size_t size, std::string& why) {
-    if (!data || size < 14 + 12) {
+bool CheckBmp(const uint8_t* data, size_t size, std::string& why) { return CheckBmpStart(data, size, size, why); }
+
+bool CheckBmpStart(const uint8_t* data, size_t available, size_t size, std::string& why) {
+    if (!data || available < 14 + 12 || size < available) {
         why = "too short for a BMP";
         return false;
     }
@@ -39,7 +41,7 @@ bool CheckBmp(const uint8_t* data, size_t size, std::string& why) {
         height = Little(data + 20, 2);
         bits = Little(data + 24, 2);
     } else if (headerSize >= 40 && headerSize <= 124) {
-        if (size < 14 + size_t(headerSize)) {
+        if (available < 14 + size_t(headerSize)) {
             why = "its header is cut short";
             return false;
         }
@@ -110,7 +112,7 @@ SDL_Surface* LoadBmpFile(const std::string& path) {
     return LoadBmpFile(path, why);
 }
 
-bool ReadBmpBytes(const std::string& path, BmpBytes& out, std::string& why) {
+bool ReadBmpBytes(const std::string& path, BmpBytes& out, std::string& why, size_t prefix) {
     out = BmpBytes{};
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
@@ -137,8 +139,10 @@ bool ReadBmpBytes(const std::string& path, BmpBytes& out, std::string& why) {
         why = "larger than any picture could be";
         return false;
     }
-    // One byte more than the file claims, so that a file still growing is seen.
-    const size_t capacity = static_cast<size_t>(st.st_size) + 1;
+    const size_t fileSize = static_cast<size_t>(st.st_size);
+    // The whole file: one byte more than it claims, so that a file still growing is seen.
+    const bool whole = prefix == 0 || prefix >= fileSize;
+    const size_t capacity = whole ? fileSize + 1 : prefix;
     std::unique_ptr<uint8_t[]> data(new uint8_t[capacity]);
     size_t size = 0;
     while (size < capacity) {
@@ -153,18 +157,19 @@ bool ReadBmpBytes(const std::string& path, BmpBytes& out, std::string& why) {
         size += static_cast<size_t>(n);
     }
     close(fd);
-    if (size == capacity) {
+    if (whole ? size == capacity : size < capacity) {
         why = "it changed while it was read";
         return false;
     }
     out.data = std::move(data);
     out.size = size;
+    out.fileSize = whole ? size : fileSize;
     return true;
 }
 
-bool ViewIndexedBmp(const uint8_t* data, size_t size, IndexedBmp& out) {
+bool ViewIndexedBmp(const uint8_t* data, size_t available, size_t fileSize, IndexedBmp& out) {
     std::string why;
-    if (!CheckBmp(data, size, why)) return false;
+    if (!CheckBmpStart(data, available, fileSize, why)) return false;
     const uint32_t headerSize = Little(data + 14, 4);
     if (headerSize < 40 || Little(data + 28, 2) != 8 || Little(data + 30, 4) != 0) return false;
     uint32_t colors = Little(data + 46, 4);
@@ -173,6 +178,8 @@ bool ViewIndexedBmp(const uint8_t* data, size_t size, IndexedBmp& out) {
     const size_t paletteAt = 14 + size_t(headerSize);
     const uint32_t pixelsAt = Little(data + 10, 4);
     if (paletteAt + size_t(colors) * 4 > pixelsAt) return false;  // the palette and the pixels overlap
+    if (paletteAt + size_t(colors) * 4 > available) return false;
+    if (colors < 256 && available < fileSize) return false;  // every pixel to be looked at
     const int32_t width = int32_t(Little(data + 18, 4));
     const int32_t height = int32_t(Little(data + 22, 4));
     out.width = width;
@@ -183,18 +190,18 @@ bool ViewIndexedBmp(const uint8_t* data, size_t size, IndexedBmp& out) {
         out.rgb[i] = i < colors ? (uint32_t(c[2]) << 16) | (uint32_t(c[1]) << 8) | c[0] : 0u;
     }
     const ptrdiff_t stride = ((ptrdiff_t(width) * 8 + 31) / 32) * 4;  // CheckBmp made sure every row is in the file
-    const uint8_t* pixels = data + pixelsAt;
     if (colors < 256) {
+        const uint8_t* pixels = data + pixelsAt;
         // An index past the palette: left to SDL's decoder, which refuses it.
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < width; ++x)
                 if (pixels[y * stride + x] >= colors) return false;
     }
     if (height < 0) {
-        out.top = pixels;
+        out.topAt = pixelsAt;
         out.stride = stride;
     } else {
-        out.top = pixels + stride * (out.height - 1);
+        out.topAt = pixelsAt + size_t(stride) * size_t(out.height - 1);
         out.stride = -stride;
     }
     return true;

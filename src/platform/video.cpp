@@ -17,6 +17,7 @@
 #include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/data_paths.h"
+#include "platform/error_report.h"
 #include "platform/keyboard.h"
 #include "platform/nearest_scaler.h"
 #include "platform/pads.h"
@@ -28,35 +29,53 @@ namespace Video {
 namespace {
 
 // Pixels of a loaded image, shared by the image and every rectangle cut from it.
-// An 8-bit picture stays as its file (palette indices, a quarter of the size)
-// until it is first drawn, and only then becomes ARGB: a picture never drawn
-// costs no more than its file, and loading one costs no more than reading it.
+// An 8-bit picture is checked from its file's start when loaded and its pixels
+// are read and turned into ARGB only when it is first drawn: a picture never
+// drawn costs a kilobyte, and loading one costs no more than its header.
 struct Pixels {
     std::unique_ptr<uint32_t[]> argb;  // null until first drawn, for an 8-bit picture
     int width = 0;
     int height = 0;
     Canvas::Runs runs;
-    // An 8-bit picture not drawn yet: its file and the ARGB of each palette entry.
-    BmpBytes file;
-    const uint8_t* top = nullptr;
+    // An 8-bit picture not drawn yet: the start of its file as it was checked
+    // (or all of it, when it had to be read whole), where its rows lie and
+    // the ARGB of each palette entry.
+    bool pending = false;
+    std::string path;
+    BmpBytes start;
+    size_t topAt = 0;
     ptrdiff_t stride = 0;
     uint32_t argbOf[256] = {};
 
     const uint32_t* Argb() {
-        if (!argb && file.data) Expand();
+        if (pending) Expand();
         return argb.get();
     }
     void Expand() {
+        pending = false;
+        BmpBytes file;
+        const uint8_t* data = start.data.get();
+        if (start.size < start.fileSize) {
+            // The file must still be the one that was checked; if not, the
+            // picture draws nothing and is named once.
+            std::string why;
+            if (!ReadBmpBytes(path, file, why) || file.size != start.fileSize ||
+                std::memcmp(file.data.get(), start.data.get(), start.size) != 0) {
+                start = BmpBytes{};
+                ReportUnusableFile(path);
+                return;
+            }
+            data = file.data.get();
+        }
         // Written straight into the final buffer: no zero-fill, no second copy.
         argb.reset(new uint32_t[static_cast<size_t>(width) * height]);
         for (int y = 0; y < height; ++y) {
-            const uint8_t* in = top + stride * y;
+            const uint8_t* in = data + static_cast<ptrdiff_t>(topAt) + stride * y;
             uint32_t* out = argb.get() + static_cast<size_t>(y) * width;
             for (int x = 0; x < width; ++x) out[x] = argbOf[in[x]];
         }
         runs.Build(argb.get(), width, height);
-        file = BmpBytes{};
-        top = nullptr;
+        start = BmpBytes{};
     }
 };
 
@@ -700,23 +719,31 @@ int LoadBmp(const std::string& path, bool useColorKey, uint8_t r, uint8_t g, uin
     if (!open) return -1;
     BmpBytes file;
     std::string why;
-    if (!ReadBmpBytes(path, file, why)) return -1;
+    if (!ReadBmpBytes(path, file, why, kBmpStartBytes)) return -1;
+    IndexedBmp indexed;
+    bool viewed = ViewIndexedBmp(file.data.get(), file.size, file.fileSize, indexed);
+    if (!viewed && file.size < file.fileSize) {
+        // Another form, or a palette to hold every pixel against: the whole file.
+        if (!ReadBmpBytes(path, file, why)) return -1;
+        viewed = ViewIndexedBmp(file.data.get(), file.size, file.fileSize, indexed);
+    }
     auto pixels = std::make_shared<Pixels>();
     // Every pixel of the key colour is transparent, whichever palette entry it came from.
     uint32_t key = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
-    IndexedBmp indexed;
-    if (ViewIndexedBmp(file.data.get(), file.size, indexed)) {
+    if (viewed) {
         // Our pictures: each palette entry's ARGB worked out once; the pixels
-        // are turned when the picture is first drawn.
+        // are read and turned when the picture is first drawn.
         for (int i = 0; i < 256; ++i) {
             uint32_t rgb = indexed.rgb[i];
             pixels->argbOf[i] = (useColorKey && rgb == key) ? 0u : (rgb | 0xFF000000u);
         }
         pixels->width = indexed.width;
         pixels->height = indexed.height;
-        pixels->top = indexed.top;
+        pixels->topAt = indexed.topAt;
         pixels->stride = indexed.stride;
-        pixels->file = std::move(file);
+        pixels->path = path;
+        pixels->start = std::move(file);
+        pixels->pending = true;
     } else {
         SDL_Surface* loaded = DecodeBmp(file.data.get(), file.size, why);
         if (!loaded) return -1;
