@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "frame/proc.h"
+#include "frame/state_hash.h"
 #include "platform/error_report.h"
 
 // The links and the remove flag every pooled actor carries:
@@ -110,6 +112,37 @@ public:
     void RemoveIf(Predicate wanted) {
         for (Actor* actor = head; actor; actor = actor->next)
             if (wanted(*actor)) actor->removeRequested = true;
+    }
+
+    // Snapshots: the live actors copied in order, and such copies put back in
+    // place of whatever lives now (deleted without their destructors' effects).
+    struct Saved : ProcState {
+        std::vector<std::unique_ptr<Actor>> actors;
+    };
+    bool SavesInPlace() const override { return true; }
+    void SaveInPlace(std::unique_ptr<ProcState>& into) const override {
+        if (!dynamic_cast<Saved*>(into.get())) into = std::make_unique<Saved>();
+        Saved& saved = static_cast<Saved&>(*into);
+        {
+            DiscardScope discard;
+            saved.actors.clear();
+        }
+        saved.actors.reserve(size_t(kLimit));
+        for (const Actor* actor = head; actor; actor = actor->next) saved.actors.push_back(std::make_unique<Actor>(*actor));
+    }
+    void RestoreInPlace(const ProcState& state) override {
+        const Saved* saved = dynamic_cast<const Saved*>(&state);
+        if (!saved) return;
+        {
+            DiscardScope discard;
+            while (head) Remove(head);
+        }
+        for (const std::unique_ptr<Actor>& actor : saved->actors) Append(std::make_unique<Actor>(*actor));
+    }
+
+    void HashState(StateHash& hash) const override {
+        hash.Add(int64_t(count));
+        for (const Actor* actor = head; actor; actor = actor->next) actor->HashMotionState(hash);
     }
 
     int Count() const { return count; }

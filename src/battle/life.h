@@ -30,6 +30,20 @@ public:
     // The x of each icon Draw queues, in queueing order; returns how many (at most 7).
     int IconPositions(int xs[kMaxIcons]) const;
 
+    // Snapshots: the values alone (a Life object would free the shared icons as it goes).
+    struct Values {
+        int player, rightToLeft, lives, frames;
+        Vec2 position;
+    };
+    Values Saved() const { return {player, rightToLeft, lives, frames, position}; }
+    void Restore(const Values& v) {
+        player = v.player;
+        rightToLeft = v.rightToLeft;
+        lives = v.lives;
+        frames = v.frames;
+        position = v.position;
+    }
+
 private:
     int player = 0;
     Vec2 position;

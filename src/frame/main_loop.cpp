@@ -170,6 +170,8 @@ Proc* MainScene() { return mainScene; }
 void RequestQuit() { quitRequested = 1; }
 bool Quitting() { return quitting; }
 int FrameNumber() { return frameNumber; }
+void SetMainScene(Proc* scene) { mainScene = scene; }
+void SetFrameNumber(int frame) { frameNumber = frame; }
 
 bool StartGame(const StartOptions& options, LoopDriver& driver) {
     gameRunning = false;

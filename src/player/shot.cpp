@@ -3,6 +3,7 @@
 #include "actor/angles.h"
 #include "actor/field.h"
 #include "enemy/burst_proc.h"
+#include "frame/proc.h"
 #include "platform/data_paths.h"
 #include "platform/sound.h"
 #include "player/effect_proc.h"
@@ -52,7 +53,7 @@ Shot::Shot(int shooter, int firingSerial, const Shot& prototype, Vec2 at, float 
 }
 
 Shot::~Shot() {
-    if (silent) return;
+    if (silent || DiscardingSimulation()) return;
     if (def->end == kShotEndEffect)
         SpawnEffect(def->endKind, position, 0.0f, position);
     else if (def->end == kShotEndBurst)

@@ -1,7 +1,6 @@
 #include "player/train.h"
 
 #include "frame/game_state.h"
-#include "frame/main_loop.h"
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
 
@@ -51,8 +50,6 @@ void Train::Draw() {
     }
 }
 
-void Train::Release() {
-    if (!loaded || Quitting()) return;
-    UnloadImage(sheet);
-    loaded = false;
-}
+// The sheet stays registered for the run: the next battle, and a snapshot's
+// copy of this one, draw from the same pictures.
+void Train::Release() { loaded = false; }

@@ -40,6 +40,7 @@
 #include "player/player.h"
 #include "bot_player.h"
 #include "frame_cost_stats.h"
+#include "rollback_test.h"
 #include "sim_options.h"
 #include "stage_curve.h"
 #include "stress_proc.h"
@@ -512,7 +513,10 @@ int main(int argc, char** argv) {
         start.saveOnExit = false;
         start.recordReplays = false;
     }
-    int status = RunGame(start, driver);
+    RollbackReport rollback;
+    int status = options.rollbackEvery > 0 ? RunWithRollbackTest(start, driver, options.rollbackEvery, rollback)
+                                           : RunGame(start, driver);
+    if (options.rollbackEvery > 0) PrintRollbackReport(rollback, options.rollbackEvery);
     if (driver.stateFile) std::fclose(driver.stateFile);
     if (audioLog) std::fclose(audioLog);
     if (status != 0) return status;
