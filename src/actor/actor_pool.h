@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -116,8 +117,13 @@ public:
 
     // Snapshots: the live actors copied in order, and such copies put back in
     // place of whatever lives now (deleted without their destructors' effects).
+    // Kept by value in one array that a snapshot reuses from save to save.
     struct Saved : ProcState {
-        std::vector<std::unique_ptr<Actor>> actors;
+        std::vector<Actor> actors;
+        ~Saved() override {
+            DiscardScope discard;
+            actors.clear();
+        }
     };
     bool SavesInPlace() const override { return true; }
     void SaveInPlace(std::unique_ptr<ProcState>& into) const override {
@@ -127,17 +133,32 @@ public:
             DiscardScope discard;
             saved.actors.clear();
         }
-        saved.actors.reserve(size_t(kLimit));
-        for (const Actor* actor = head; actor; actor = actor->next) saved.actors.push_back(std::make_unique<Actor>(*actor));
+        saved.actors.reserve(size_t(count));
+        for (const Actor* actor = head; actor; actor = actor->next) saved.actors.push_back(*actor);
     }
+    // The live actors' memory is used again for the saved ones, in order: a
+    // restore allocates only when more were saved than live now.
     void RestoreInPlace(const ProcState& state) override {
         const Saved* saved = dynamic_cast<const Saved*>(&state);
         if (!saved) return;
-        {
-            DiscardScope discard;
-            while (head) Remove(head);
+        DiscardScope discard;
+        if (reusable.size() < size_t(count)) reusable.resize(size_t(count));
+        int live = 0;
+        for (Actor* actor = head; actor; actor = actor->next) reusable[size_t(live++)] = actor;
+        head = tail = nullptr;
+        count = 0;
+        const int wanted = int(saved->actors.size());
+        for (int i = 0; i < wanted; ++i) {
+            const Actor& from = saved->actors[size_t(i)];
+            if (i < live) {
+                Actor* place = reusable[size_t(i)];
+                place->~Actor();
+                Append(std::unique_ptr<Actor>(new (place) Actor(from)));
+            } else {
+                Append(std::make_unique<Actor>(from));
+            }
         }
-        for (const std::unique_ptr<Actor>& actor : saved->actors) Append(std::make_unique<Actor>(*actor));
+        for (int i = wanted; i < live; ++i) delete reusable[size_t(i)];
     }
 
     void HashState(StateHash& hash) const override {
@@ -175,6 +196,8 @@ private:
 
     const char* fullMessage;
     std::unique_ptr<Actor> prototypes[kKinds];
+    // A restore's list of the actors it replaces, kept from one restore to the next.
+    std::vector<Actor*> reusable;
     Actor* head = nullptr;
     Actor* tail = nullptr;
     int count = 0;

@@ -54,7 +54,7 @@ void HashInput(StateHash& hash, const PlayerInput& input) {
 
 }  // namespace
 
-SimulationSnapshot::SimulationSnapshot() : sound(std::make_unique<SoundState>()) { entries.reserve(kProcSlots); }
+SimulationSnapshot::SimulationSnapshot() : sound(std::make_unique<SoundState>()) { entries.reserve(32); }
 
 SimulationSnapshot::~SimulationSnapshot() { Clear(); }
 
@@ -63,10 +63,9 @@ void SimulationSnapshot::Clear() {
     for (Entry& e : entries)
         if (e.copy) copies.push_back(e.copy);
     DeleteProcs(copies);
-    {
-        DiscardScope discard;
-        entries.clear();
-    }
+    for (Entry& e : entries)
+        if (e.state) spare.push_back({e.original, std::move(e.state)});
+    entries.clear();
     livePlayers.clear();
     sceneEntry = battleEntry = -1;
     holds = false;
@@ -80,6 +79,8 @@ bool SaveSimulation(SimulationSnapshot& into, std::string* why) {
         e.slot = p->SlotIndex();
         if (p->SavesInPlace()) {
             e.original = p;
+            for (SimulationSnapshot::Spare& s : into.spare)
+                if (s.owner == p && s.state) e.state = std::move(s.state);
             p->SaveInPlace(e.state);
         } else if (!p->Simulated()) {
             e.original = p;
@@ -87,6 +88,7 @@ bool SaveSimulation(SimulationSnapshot& into, std::string* why) {
         sources.push_back(e.original ? nullptr : p);
         into.entries.push_back(std::move(e));
     }
+    into.spare.clear();
     std::vector<Proc*> copies;
     if (!CopyProcs(sources, copies)) {
         if (why) *why = "a process of this screen cannot be saved (only battles are)";
@@ -230,8 +232,11 @@ uint64_t SimulationChecksum() {
     if (s.terrainMap) {
         hash.Add(int64_t(s.terrainMap->MapState()) << 40 | int64_t(s.terrainMap->LayoutNumber()) << 32 |
                  uint32_t(s.terrainMap->Counter()));
-        for (int r = 0; r < kMapRows; ++r)
-            for (int c = 0; c < kMapColumns; ++c) hash.Add(int64_t(s.terrainMap->Placed(r, c)));
+        for (int r = 0; r < kMapRows; ++r) {
+            int64_t row = 0;
+            for (int c = 0; c < kMapColumns; ++c) row = row << 1 | int64_t(s.terrainMap->Placed(r, c));
+            hash.Add(row);
+        }
     }
     hash.Add(int64_t(RandomSeed()));
     hash.Add(int64_t(RandomDraws()));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/life.h"
@@ -66,6 +67,12 @@ private:
     int sceneType = -1;
     int battleEntry = -1;
     std::vector<PlayerRef> livePlayers;
+    // What the pools saved last time, kept for the next save to write over.
+    struct Spare {
+        const Proc* owner;
+        std::unique_ptr<ProcState> state;
+    };
+    std::vector<Spare> spare;
 
     GameState game;
     RandomState random;

@@ -4,15 +4,19 @@
 
 #include "platform/vec2.h"
 
-// FNV-1a over the values of the simulation, field by field (never the bytes
-// of a whole object: padding and pointers differ between equal states).
+// A hash of the values of the simulation, field by field (never the bytes
+// of a whole object: padding and pointers differ between equal states), one
+// 64-bit word at a time.
 class StateHash {
 public:
-    void Add(int64_t value) { Bytes(&value, sizeof value); }
+    void Add(int64_t value) {
+        hash = (hash ^ uint64_t(value)) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 31;
+    }
     void Add(float value) {
         uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
-        Bytes(&bits, sizeof bits);
+        Add(int64_t(bits));
     }
     void Add(Vec2 v) {
         Add(v.x);
@@ -21,9 +25,5 @@ public:
     uint64_t Value() const { return hash; }
 
 private:
-    void Bytes(const void* data, size_t size) {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-    }
     uint64_t hash = 14695981039346656037ull;
 };

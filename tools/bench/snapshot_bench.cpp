@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,12 +48,12 @@ public:
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-// Heap the snapshot's copies take, measured by saving into an emptied one.
-size_t SnapshotBytes(SimulationSnapshot& snapshot) {
-    snapshot.Clear();
+// The memory a snapshot takes: a new one saved, its heap measured.
+size_t SnapshotBytes() {
     const size_t before = HeapInUse();
-    SaveSimulation(snapshot);
-    return sizeof(SimulationSnapshot) + sizeof(SoundState) + (HeapInUse() - before);
+    auto snapshot = std::make_unique<SimulationSnapshot>();
+    SaveSimulation(*snapshot);
+    return sizeof(SimulationSnapshot) + (HeapInUse() - before);
 }
 
 struct Timing {
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
         if (f % 10 != 9) continue;
         typical.Measure(snapshot);
         if (f % 300 == 299) {
-            size_t bytes = SnapshotBytes(snapshot);
+            size_t bytes = SnapshotBytes();
             typicalBytes += bytes;
             largestBytes = std::max(largestBytes, bytes);
             ++samples;
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     for (int i = 0; BurstCount() < 128 && i < 512; ++i) SpawnBurst(0, i % 3, Vec2(float(i * 6 % 800), 400.0f), 0, 0.0f);
     Timing limits;
     for (int i = 0; i < 200; ++i) limits.Measure(snapshot);
-    PrintField("at the limits", SnapshotBytes(snapshot));
+    PrintField("at the limits", SnapshotBytes());
     limits.Print("at the limits");
     FinishGame(options);
     return 0;
