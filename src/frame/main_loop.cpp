@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "actor/scenery.h"
+#include "battle/pause.h"
+#include "battle/score_display.h"
 #include "frame/actor_pools.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
@@ -14,6 +17,7 @@
 #include "platform/data_paths.h"
 #include "platform/draw_queue.h"
 #include "platform/frame_clock.h"
+#include "platform/image_registry.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/pads.h"
@@ -28,7 +32,6 @@ namespace {
 
 Proc* mainScene = nullptr;
 volatile std::sig_atomic_t quitRequested = 0;
-bool quitting = false;
 int frameNumber = 0;
 bool gameRunning = false;  // from StartGame until a frame ends the game
 FrameClock frameClock;
@@ -73,7 +76,8 @@ bool LogicStep(bool held, bool record) {
             delete mainScene;
             mainScene = nullptr;
         }
-        UpdateGameState();
+        StepScenery();
+        StepScoreDisplays();
         UpdateAllProcs();
         SettleAllProcs();
     }
@@ -157,10 +161,12 @@ namespace {
 
 void OnSignal(int) { quitRequested = 1; }
 
-// The X connection is gone and the process is about to end: keep the records.
-std::string savePathForLoss;
+// The X connection is gone and the process is about to end: keep the
+// recording of the game in progress and the records, as a quit would.
+std::string savePathForLoss;  // empty: nothing to save (a watched replay)
 void SaveBeforeTheEnd() {
-    SaveSaveData(savePathForLoss.c_str());  // says so itself when it fails
+    Recorder().Lost();  // says so itself when it fails, as does the save
+    if (!savePathForLoss.empty()) SaveSaveData(savePathForLoss.c_str());
     std::fprintf(stderr, "permoka: the connection to the display was lost; the game ends\n");
 }
 
@@ -168,7 +174,7 @@ void SaveBeforeTheEnd() {
 
 Proc* MainScene() { return mainScene; }
 void RequestQuit() { quitRequested = 1; }
-bool Quitting() { return quitting; }
+bool Quitting() { return ImagesClosing(); }
 int FrameNumber() { return frameNumber; }
 void SetMainScene(Proc* scene) { mainScene = scene; }
 void SetFrameNumber(int frame) { frameNumber = frame; }
@@ -176,15 +182,21 @@ void SetFrameNumber(int frame) { frameNumber = frame; }
 bool StartGame(const StartOptions& options, LoopDriver& driver) {
     gameRunning = false;
     quitRequested = 0;
-    quitting = false;
+    SetImagesClosing(false);
     frameNumber = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGHUP, OnSignal);  // the terminal went away: end as for SIGTERM, with the save
+    // Past a file-size limit a write then fails (EFBIG) and is reported like a
+    // full disk, instead of the signal ending the game before it saves.
+    std::signal(SIGXFSZ, SIG_IGN);
     SetDataDir(options.dataDir);
 
     InitGameState();
-    const char* repaired = LoadSaveData(options.savePath.c_str());
+    InitScenery();
+    InitScoreDisplays();
+    // A watched replay reads the save if there is one, and makes none.
+    const char* repaired = LoadSaveData(options.savePath.c_str(), options.saveOnExit);
     if (repaired[0]) std::fprintf(stderr, "permoka: %s\n", repaired);
     if (SaveDisabled() && !options.headless) ShowErrorMessage("ペルモカ！", repaired);
 
@@ -196,7 +208,7 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
     if (slash != std::string::npos) Pads::SetSaveDirectory(options.savePath.substr(0, slash).c_str());
     std::string error;
     if (!options.headless) {
-        savePathForLoss = options.savePath;
+        savePathForLoss = options.saveOnExit ? options.savePath : std::string();
         XConnection::OnLost(&SaveBeforeTheEnd);
     }
     if (!Video::Open(video, error)) {
@@ -237,7 +249,7 @@ int FinishGame(const StartOptions& options) {
     bool saved = !options.saveOnExit || SaveSaveData(options.savePath.c_str());
     if (!saved && !options.headless) ShowErrorMessage("ペルモカ！", LastSaveError());
     DeleteActorPools();
-    quitting = true;
+    SetImagesClosing(true);
     ResetSound();
     Audio::Close();
     Video::Close();

@@ -121,7 +121,11 @@ bool SaveSimulation(SimulationSnapshot& into, std::string* why) {
     SaveRandomState(into.random);
     SaveSoundState(*into.sound);
     for (int p = 0; p < kInputPlayers; ++p) into.inputs[p] = InputOf(p);
-    for (int p = 0; p < kPlayerSlots; ++p) into.lives[p] = LifeOf(p).Saved();
+    for (int p = 0; p < kPlayerSlots; ++p) {
+        into.lives[p] = LifeOf(p).Saved();
+        into.scoreDisplays[p] = ScoreDisplayOf(p);
+    }
+    into.scenery = TheScenery();
     into.rest = RestOf().Saved();
     into.hasTerrain = State().terrainMap != nullptr;
     if (into.hasTerrain) into.terrain = *State().terrainMap;
@@ -183,7 +187,11 @@ bool RestoreSimulation(const SimulationSnapshot& from) {
         input = from.inputs[p];
         for (int b = 0; b < kLogicalButtons; ++b) input.mask[b] = masks[b];
     }
-    for (int p = 0; p < kPlayerSlots; ++p) LifeOf(p).Restore(from.lives[p]);
+    for (int p = 0; p < kPlayerSlots; ++p) {
+        LifeOf(p).Restore(from.lives[p]);
+        ScoreDisplayOf(p) = from.scoreDisplays[p];
+    }
+    TheScenery() = from.scenery;
     RestOf().Restore(from.rest);
     SetFrameNumber(from.frameNumber);
     SetMainScene(from.sceneEntry >= 0 ? fresh[size_t(from.sceneEntry)] : nullptr);
@@ -207,9 +215,10 @@ uint64_t SimulationChecksum() {
     hash.Add(int64_t(s.startArea) << 32 | uint32_t(s.loop));
     hash.Add(int64_t(s.paused) << 1 | int64_t(s.pauseLock));
     for (int p = 0; p < kPlayerSlots; ++p) {
-        hash.Add(int64_t(s.scores[p].score));
+        hash.Add(int64_t(s.scores[p]) << 32 | uint32_t(s.lives[p]));
         // Chasers by their steps: Value() itself moves a looping one on.
-        hash.Add(int64_t(s.scores[p].shown.To()) << 32 | uint32_t(s.scores[p].shown.Steps()));
+        const UT::ChaseValue<int>& shown = ScoreDisplayOf(p).shown;
+        hash.Add(int64_t(shown.From()) << 40 ^ int64_t(shown.To()) << 8 ^ shown.Steps());
         hash.Add(int64_t(s.missed[p]) << 48 | int64_t(s.playerDown[p]) << 40 | int64_t(s.bestChain[p]) << 20 | s.kills[p]);
         hash.Add(s.playerPosition[p]);
         hash.Add(int64_t(s.selectedCharacter[p] ? s.selectedCharacter[p]->number : -1));
@@ -222,13 +231,16 @@ uint64_t SimulationChecksum() {
     }
     hash.Add(int64_t(s.effectsFollowScroll));
     hash.Add(s.scrollVelocity);
-    hash.Add(s.scrollChase.Target());
-    hash.Add(int64_t(s.scrollChase.Count()));
+    Scenery& scenery = TheScenery();
+    hash.Add(scenery.scroll.From());
+    hash.Add(scenery.scroll.Target());
+    hash.Add(int64_t(scenery.scroll.Count()));
     hash.Add(s.verticalScale);
-    hash.Add(s.verticalScaleChase.To());
-    hash.Add(int64_t(s.verticalScaleChase.Steps()));
-    for (const UT::ChaseValue<int>& channel : s.background)
-        hash.Add(int64_t(channel.To()) << 32 | uint32_t(channel.Steps()));
+    hash.Add(scenery.verticalScale.From());
+    hash.Add(scenery.verticalScale.To());
+    hash.Add(int64_t(scenery.verticalScale.Steps()));
+    for (const UT::ChaseValue<int>& channel : scenery.sky)
+        hash.Add(int64_t(channel.From()) << 40 ^ int64_t(channel.To()) << 8 ^ channel.Steps());
     if (s.terrainMap) {
         hash.Add(int64_t(s.terrainMap->MapState()) << 40 | int64_t(s.terrainMap->LayoutNumber()) << 32 |
                  uint32_t(s.terrainMap->Counter()));
@@ -245,7 +257,7 @@ uint64_t SimulationChecksum() {
     for (int p = 0; p < kInputPlayers; ++p) HashInput(hash, InputOf(p));
     for (int p = 0; p < kPlayerSlots; ++p) {
         const Life::Values v = LifeOf(p).Saved();
-        hash.Add(int64_t(v.player) << 48 | int64_t(v.rightToLeft) << 40 | int64_t(v.lives) << 32 | uint32_t(v.frames));
+        hash.Add(int64_t(v.player) << 48 | int64_t(v.rightToLeft) << 40 | uint32_t(v.frames));
         hash.Add(v.position);
     }
     hash.Add(int64_t(RestOf().Current()) << 32 | uint32_t(RestOf().Total()));

@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "actor/scenery.h"
 #include "battle/life.h"
 #include "battle/rest.h"
+#include "battle/score_display.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
 #include "actor/terrain_map.h"
@@ -18,7 +20,7 @@
 class Player;
 
 // The whole simulation at the end of a frame, to go back to (rollback): the
-// game state, the random generator, the process table with a copy of every
+// game state, the scenery's easing, the HUD's score counters, the random generator, the process table with a copy of every
 // scene and screen, the five pools' actors, the battle with its players,
 // shots, enemy slots and script position, the HUD's lives and progress bar,
 // the terrain's animation, the sound and music requests, both players' input
@@ -79,6 +81,8 @@ private:
     std::unique_ptr<SoundState> sound;
     PlayerInput inputs[kInputPlayers];
     Life::Values lives[kPlayerSlots];
+    ScoreDisplay scoreDisplays[kPlayerSlots];
+    Scenery scenery;
     Rest::Values rest;
     bool hasTerrain = false;
     TerrainMap terrain;
