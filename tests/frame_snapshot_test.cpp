@@ -37,7 +37,9 @@ protected:
     void SetUp() override {
         Keyboard::SetScripted(driver.keys);
         Pads::SetScripted(true, 0, 0);
+        TerrainMap* map = State().terrainMap;  // made once for the run
         State() = GameState{};
+        State().terrainMap = map;
         options.headless = true;
         options.dataDir = PERMOKA_DATA_DIR;
         options.savePath = dir.File("savedata.bin");
