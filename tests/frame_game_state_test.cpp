@@ -95,14 +95,23 @@ TEST_F(GameStateTest, BackgroundFadeMovesLinearlyOrAtOnce) {
     EXPECT_EQ(TheScenery().sky[0].Value(), 0);
 }
 
-TEST_F(GameStateTest, PauseOverlayUnpausesOutsideABattle) {
-    State().mainProcType = kProcTitle;
+TEST_F(GameStateTest, APauseLeftBehindIsLiftedByTheLogicAndTheOverlayOnlyDraws) {
+    State().mainProcType = kProcBattle;
     State().paused = true;
     ClearTextQueue();
+    SettlePause();
+    EXPECT_TRUE(State().paused);  // a battle keeps its pause
     DrawPauseOverlay();
-    EXPECT_FALSE(State().paused);
+    EXPECT_TRUE(State().paused);
     EXPECT_EQ(TextQueueCount(), 2);
     EXPECT_STREQ(QueuedText(0).text, "Pause");
+    ClearTextQueue();
+
+    State().mainProcType = kProcTitle;
+    DrawPauseOverlay();
+    EXPECT_TRUE(State().paused);  // drawing changes nothing
+    SettlePause();
+    EXPECT_FALSE(State().paused);
     ClearTextQueue();
 }
 

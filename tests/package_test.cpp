@@ -138,6 +138,7 @@ void CheckInstalledGameRunsFromAnotherDirectoryAndSavesUnderXdgDataHome(const Pa
     for (const std::string& d : {elsewhere, xdg, home}) mkdir(d.c_str(), 0755);
     std::string game = p.root + "/usr/games/permoka";
 
+    const std::string sound = place.File("sound.raw");
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -145,25 +146,25 @@ void CheckInstalledGameRunsFromAnotherDirectoryAndSavesUnderXdgDataHome(const Pa
         setenv("XDG_DATA_HOME", xdg.c_str(), 1);
         setenv("HOME", home.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
         execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
         _exit(121);
     }
-    // A few hundred frames at 60 a second; the game must still be running then.
+    // The title's music sounding is the sign that the installed game runs
+    // with its data (it starts after the title's first hundred frames).
     int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 50 && done == 0; ++i) {
-        usleep(100 * 1000);
-        done = waitpid(pid, &status, WNOHANG);
-    }
-    EXPECT_EQ(done, 0) << "the game ended by itself, status " << status;
-    if (done == 0) {
+    bool ended = false;
+    size_t read = 0;
+    const bool playing = WaitFor(120, [&] {
+        ended = ended || waitpid(pid, &status, WNOHANG) == pid;
+        return ended || SoundWritten(sound, &read);
+    });
+    EXPECT_TRUE(playing && !ended) << (ended ? "the game ended by itself, status " + std::to_string(status)
+                                             : std::string("the title's music never sounded"));
+    if (!ended) {
         kill(pid, SIGTERM);
-        for (int i = 0; i < 300 && done == 0; ++i) {
-            usleep(100 * 1000);
-            done = waitpid(pid, &status, WNOHANG);
-        }
-        if (done == 0) {
+        if (!WaitFor(30, [&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             FAIL() << "the game did not end after SIGTERM";

@@ -10,10 +10,12 @@ void TogglePause() {
     State().paused = !State().paused;
 }
 
+void SettlePause() {
+    if (State().paused && State().mainProcType != kProcBattle) TogglePause();
+}
+
 void DrawPauseOverlay() {
-    GameState& state = State();
-    if (!state.paused) return;
-    if (state.mainProcType != kProcBattle) TogglePause();
+    if (!State().paused) return;
     QueueText("Pause", 400, 250, 255, 2, ColorOf(0), ColorOf(1));
     QueueText("ジャンプとショットを押しながら解除でタイトルへ", 400, 500, 255, 2, ColorOf(0), ColorOf(1));
 }

@@ -33,6 +33,8 @@ namespace {
 Proc* mainScene = nullptr;
 volatile std::sig_atomic_t quitRequested = 0;
 int frameNumber = 0;
+bool gameRunning = false;  // from StartGame until a frame ends the game
+FrameClock frameClock;
 
 using Clock = std::chrono::steady_clock;
 double MicrosSince(Clock::time_point start) {
@@ -56,61 +58,82 @@ bool BattleIsRunning() {
     return type == 4 || type == 5 || type == kProcBattle;
 }
 
-// One iteration of the loop; false when the scene factory gave nothing (quit at once).
-bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
-    // Clearing the canvas is platform drawing: it counts with the flush, not the logic.
-    const bool drawn = driver.DrawsFrame(frameNumber);
-    Clock::time_point clearStart = Clock::now();
-    if (drawn) ClearScreen();
-    double clearMicros = MicrosSince(clearStart);
-    Clock::time_point start = Clock::now();
-    ClearDrawQueues();
+// The logic step: the pause key, the scene change, every update and the
+// sweep of dead processes; nothing drawn. False when the scene factory gave
+// nothing (the game ends in the middle of this frame).
+bool LogicStep(bool held, bool record) {
     ClearSeRequests();
     GameState& state = State();
-    // A paused replay shows its picture again and runs nothing.
-    const bool held = driver.Holding();
     if (!held && BattleIsRunning() && !state.pauseLock && PauseButtonPressed()) TogglePause();
     if (!held && !state.paused) {
         if (!mainScene) {
-            Recorder().SceneStarting();
+            if (record) Recorder().SceneStarting();
             mainScene = CreateMainProc();
-            Recorder().SceneStarted(mainScene);
-            if (!mainScene) {
-                // The game ends here, in the middle of this frame.
-                driver.AfterFrame(frameNumber++, LoopDriver::FrameCost{}, true);
-                return false;
-            }
+            if (record) Recorder().SceneStarted(mainScene);
+            if (!mainScene) return false;
         } else if (mainScene->Finished()) {
-            Recorder().SceneEnding(false);
+            if (record) Recorder().SceneEnding(false);
             delete mainScene;
             mainScene = nullptr;
         }
         StepScenery();
         StepScoreDisplays();
         UpdateAllProcs();
+        SettleAllProcs();
     }
-    DrawAllProcs();
     SweepDeadProcs();
+    SettlePause();
+    StepSound();
+    return true;
+}
+
+// The picture step: queue, draw, sounds out, present and wait for the clock.
+// It changes nothing of the simulation.
+void PictureStep(LoopDriver& driver, FrameClock& clock, bool held, LoopDriver::FrameCost& cost) {
+    const bool drawn = driver.DrawsFrame(frameNumber);
+    Clock::time_point clearStart = Clock::now();
+    if (drawn) ClearScreen();
+    double clearMicros = MicrosSince(clearStart);
+    Clock::time_point queueStart = Clock::now();
+    ClearDrawQueues();
+    DrawAllProcs();
     DrawPauseOverlay();
-    LoopDriver::FrameCost cost;
     cost.draws = DrawQueueCount();
     cost.texts = TextQueueCount();
-    cost.logicMicros = MicrosSince(start);
+    cost.logicMicros += MicrosSince(queueStart);  // queueing counts with the game's own work
     Clock::time_point flushStart = Clock::now();
     if (drawn) FlushDrawQueue();
     cost.drawMicros = clearMicros + MicrosSince(flushStart);
-    UpdateSound();
+    SoundOut();
     if (held || driver.ShowFrame(frameNumber)) {
         if (drawn) Video::Present();
         if (driver.Paced() && !Video::IsHeadless()) clock.Wait();
     }
+}
+
+}  // namespace
+
+bool RunOneFrame(LoopDriver& driver) {
+    if (!gameRunning) return false;
+    // A paused replay shows its picture again and runs nothing.
+    const bool held = driver.Holding();
+    LoopDriver::FrameCost cost;
+    Clock::time_point start = Clock::now();
+    if (!LogicStep(held, true)) {
+        driver.AfterFrame(frameNumber++, LoopDriver::FrameCost{}, true);
+        gameRunning = false;
+        return false;
+    }
+    cost.logicMicros = MicrosSince(start);
+    if (driver.RunsPictureStep(frameNumber)) PictureStep(driver, frameClock, held, cost);
+    // The input is read as late as possible: after the picture and the wait.
     bool windowOpen = Video::PumpEvents();
     uint8_t keys[256];
     if (held) {
         Keyboard::Read(keys);
         driver.HeldKeys(keys);
-        keepGoing = windowOpen && !keys[Keyboard::kEscape] && !quitRequested;
-        return true;
+        gameRunning = windowOpen && !keys[Keyboard::kEscape] && !quitRequested;
+        return gameRunning;
     }
     driver.BeforeSampling(frameNumber);
     Keyboard::Read(keys);
@@ -119,18 +142,31 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
         SampleInput(1, Pads::Read(2), keys);
     }
     Recorder().Sampled();
-    keepGoing = windowOpen && !keys[Keyboard::kEscape] && !quitRequested && !driver.StopAfter(frameNumber);
-    driver.AfterFrame(frameNumber, cost, !keepGoing);
+    gameRunning = windowOpen && !keys[Keyboard::kEscape] && !quitRequested && !driver.StopAfter(frameNumber);
+    driver.AfterFrame(frameNumber, cost, !gameRunning);
+    ++frameNumber;
+    return gameRunning;
+}
+
+bool RunLogicFrame(uint16_t player0, uint16_t player1) {
+    if (!gameRunning) return false;
+    if (!LogicStep(false, false)) return false;
+    InputOf(0).PushLogical(player0, 0);
+    InputOf(1).PushLogical(player1, 0);
     ++frameNumber;
     return true;
 }
 
+namespace {
+
 void OnSignal(int) { quitRequested = 1; }
 
-// The X connection is gone and the process is about to end: keep the records.
-std::string savePathForLoss;
+// The X connection is gone and the process is about to end: keep the
+// recording of the game in progress and the records, as a quit would.
+std::string savePathForLoss;  // empty: nothing to save (a watched replay)
 void SaveBeforeTheEnd() {
-    SaveSaveData(savePathForLoss.c_str());  // says so itself when it fails
+    Recorder().Lost();  // says so itself when it fails, as does the save
+    if (!savePathForLoss.empty()) SaveSaveData(savePathForLoss.c_str());
     std::fprintf(stderr, "permoka: the connection to the display was lost; the game ends\n");
 }
 
@@ -141,19 +177,24 @@ void RequestQuit() { quitRequested = 1; }
 bool Quitting() { return ImagesClosing(); }
 int FrameNumber() { return frameNumber; }
 
-int RunGame(const StartOptions& options, LoopDriver& driver) {
+bool StartGame(const StartOptions& options, LoopDriver& driver) {
+    gameRunning = false;
     quitRequested = 0;
     SetImagesClosing(false);
     frameNumber = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGHUP, OnSignal);  // the terminal went away: end as for SIGTERM, with the save
+    // Past a file-size limit a write then fails (EFBIG) and is reported like a
+    // full disk, instead of the signal ending the game before it saves.
+    std::signal(SIGXFSZ, SIG_IGN);
     SetDataDir(options.dataDir);
 
     InitGameState();
     InitScenery();
     InitScoreDisplays();
-    const char* repaired = LoadSaveData(options.savePath.c_str());
+    // A watched replay reads the save if there is one, and makes none.
+    const char* repaired = LoadSaveData(options.savePath.c_str(), options.saveOnExit);
     if (repaired[0]) std::fprintf(stderr, "permoka: %s\n", repaired);
     if (SaveDisabled() && !options.headless) ShowErrorMessage("ペルモカ！", repaired);
 
@@ -165,19 +206,19 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     if (slash != std::string::npos) Pads::SetSaveDirectory(options.savePath.substr(0, slash).c_str());
     std::string error;
     if (!options.headless) {
-        savePathForLoss = options.savePath;
+        savePathForLoss = options.saveOnExit ? options.savePath : std::string();
         XConnection::OnLost(&SaveBeforeTheEnd);
     }
     if (!Video::Open(video, error)) {
         Fail(options, error);
         Video::Close();
-        return 1;
+        return false;
     }
     SeedRandom(0);
     if (!Video::OpenFont(error)) {
         Fail(options, error);
         Video::Close();
-        return 1;
+        return false;
     }
     if (!options.headless && !Audio::Open())
         std::fprintf(stderr, "permoka: no sound device could be opened; playing without sound\n");
@@ -191,11 +232,13 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
                                                        : options.savePath.substr(0, slash);
     Recorder().Setup(options.recordReplays ? saveDir : std::string());
     driver.Started();
-    FrameClock clock;
-    bool keepGoing = true;
-    while (keepGoing && RunFrame(driver, clock, keepGoing)) {
-    }
+    frameClock = FrameClock();
+    gameRunning = true;
+    return true;
+}
 
+int FinishGame(const StartOptions& options) {
+    gameRunning = false;
     if (mainScene) Recorder().SceneEnding(true);
     delete mainScene;
     mainScene = nullptr;
@@ -209,4 +252,11 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     Audio::Close();
     Video::Close();
     return saved ? 0 : 1;
+}
+
+int RunGame(const StartOptions& options, LoopDriver& driver) {
+    if (!StartGame(options, driver)) return 1;
+    while (RunOneFrame(driver)) {
+    }
+    return FinishGame(options);
 }

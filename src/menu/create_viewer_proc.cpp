@@ -53,12 +53,14 @@ void CreateViewerProc::Setup() {
 
 void CreateViewerProc::Update() { Finish(); }
 
+// The viewer is suspended under its menu the whole time: its players move here.
+void CreateViewerProc::Settle() {
+    for (int i = 0; i < actorCount; ++i) actors[i]->Update();
+}
+
 void CreateViewerProc::Draw() {
     if (State().terrainMap) State().terrainMap->DrawMap();
-    for (int i = 0; i < actorCount; ++i) {
-        actors[i]->Update();
-        actors[i]->Draw();
-    }
+    for (int i = 0; i < actorCount; ++i) actors[i]->Draw();
 }
 
 bool CreateViewerProc::Load(int character) {

@@ -293,7 +293,13 @@ void TitleMenuProc::Draw() {
     }
 
     if (screen == kTitleRecords) DrawRecords();
+}
 
+// The hands head for the entries the menus' updates of this frame left under the cursors.
+void TitleMenuProc::Settle() {
+    if (exit) return;
+    MenuProc* menu = OpenMenu();
+    if (!menu) return;
     if (screen != kTitleCharacters || !chosen[0]) MoveHand(0, Vec2(100.0f, static_cast<float>(menu->CurrentItemY() + 12)));
     if (screen == kTitleCharacters && State().playerCount == 2 && !chosen[1])
         MoveHand(1, Vec2(400.0f, static_cast<float>(menu->Y0() + menu->Spacing() * p2Cursor.Get() + 12)));

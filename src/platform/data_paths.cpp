@@ -149,6 +149,14 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
+    // A device, a FIFO or a directory in the file's place is someone's, not a
+    // file of ours: it is never replaced (a link is followed to see what it names).
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        error = path + " is not a regular file; it was left as it is";
+        return false;
+    }
     RemoveStaleTemporaries(path);
     std::string temporary = TemporaryPrefix(path) + std::to_string(::getpid()) + ".XXXXXX";
     // mkostemp creates it with O_EXCL: never an existing file, never through a link.
@@ -158,8 +166,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string& 
         return false;
     }
     // The new file gets the old one's permissions (a new one: readable by all).
-    struct stat old {};
-    mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+    mode_t mode = exists ? (old.st_mode & 07777) : 0644;
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && ok) {
