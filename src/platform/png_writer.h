@@ -9,6 +9,7 @@
 // platform). Deflate with run-length matches and fixed Huffman codes: no
 // library needed, and flat pictures come out small.
 
+// The CRC-32 of PNG and zlib (the replays' check line uses it too).
 uint32_t Crc32(const uint8_t* data, size_t length, uint32_t crc = 0);
 
 // 8-bit RGB pixels (width * height * 3 bytes, rows top to bottom) as the bytes
