@@ -767,8 +767,7 @@ bool SaveCanvas(const std::string& path, std::string* error) {
                 out[x * 3 + 2] = static_cast<uint8_t>(p[x]);
             }
         }
-        std::vector<uint8_t> encoded = EncodePng(kCanvasWidth, kCanvasHeight, rgb);
-        bytes.assign(encoded.begin(), encoded.end());
+        bytes = EncodePng(kCanvasWidth, kCanvasHeight, rgb);
     } else if (canvas) {
         // SDL writes the BMP into memory; the file is written like every other
         // (ReplaceFile): never through a FIFO or a device, never half.
