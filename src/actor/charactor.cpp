@@ -1,7 +1,7 @@
 #include "actor/charactor.h"
 
 #include "actor/motion_attr.h"
-#include "frame/state_hash.h"
+#include "platform/state_hash.h"
 #include "platform/error_report.h"
 #include "platform/image_registry.h"
 

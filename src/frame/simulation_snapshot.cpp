@@ -3,7 +3,7 @@
 #include "battle/battle_proc.h"
 #include "frame/main_loop.h"
 #include "frame/scene_factory.h"
-#include "frame/state_hash.h"
+#include "platform/state_hash.h"
 #include "player/player.h"
 
 namespace {
