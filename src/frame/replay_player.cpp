@@ -24,6 +24,20 @@ uint32_t RawBitsOfButtons(uint16_t buttons) {
     return raw;
 }
 
+bool ReplayPlayer::WindRandom(uint64_t budget) {
+    if (!winding) {
+        SeedRandom(data.seed);
+        winding = true;
+    }
+    // Rand(0) is one draw whose value is always 0: the generator and its count
+    // move exactly as the recorded game's own draws moved them.
+    uint64_t done = RandomDraws();
+    if (RandomSeed() != data.seed || done > data.draws) return false;
+    const uint64_t left = data.draws - done;
+    for (uint64_t i = 0; i < left && i < budget; ++i) Rand(0);
+    return RandomDraws() == data.draws;
+}
+
 void ReplayPlayer::Start() {
     GameState& s = State();
     s.mainProcType = kProcBattle;
@@ -32,7 +46,8 @@ void ReplayPlayer::Start() {
     s.playerCount = data.players;
     for (int p = 0; p < 2; ++p) s.selectedCharacter[p] = CharacterDefOf(data.chars[p]);
     SetPlayersNeverMiss(data.invincible);
-    RestoreRandom(data.seed, data.draws);
+    // Something that drew in between would have moved it: then from the seed again.
+    if (!WindRandom(data.draws)) RestoreRandom(data.seed, data.draws);
     for (int p = 0; p < 2; ++p) {
         PlayerInput& in = InputOf(p);
         const ReplayInputStart& start = data.input[p];

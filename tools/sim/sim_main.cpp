@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -333,7 +334,9 @@ public:
     }
 
     bool StopAfter(int frame) override {
-        if (replay) return replay->Done(frame);
+        // A check ends where the replay first differs: nothing after it can match.
+        // Renewing a recording plays it to its end.
+        if (replay) return replay->Done(frame) || (options.rerecordPath.empty() && replay->FirstDifference() >= 0);
         return frame + 1 >= options.frames || (botLevel != BotLevel::kNone && playtest.Ended());
     }
 
@@ -500,7 +503,7 @@ int main(int argc, char** argv) {
             if (audioLog) std::fclose(audioLog);
             return 2;
         }
-        driver.replay = std::make_unique<ReplayPlayer>(recording);
+        driver.replay = std::make_unique<ReplayPlayer>(std::move(recording));
         start.saveOnExit = false;
         start.recordReplays = false;
     }
