@@ -29,12 +29,10 @@ bool ReplayPlayer::WindRandom(uint64_t budget) {
         SeedRandom(data.seed);
         winding = true;
     }
-    // Rand(0) is one draw whose value is always 0: the generator and its count
-    // move exactly as the recorded game's own draws moved them.
-    uint64_t done = RandomDraws();
+    const uint64_t done = RandomDraws();
     if (RandomSeed() != data.seed || done > data.draws) return false;
     const uint64_t left = data.draws - done;
-    for (uint64_t i = 0; i < left && i < budget; ++i) Rand(0);
+    AdvanceRandom(left < budget ? left : budget);
     return RandomDraws() == data.draws;
 }
 
