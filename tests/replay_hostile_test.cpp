@@ -1,12 +1,17 @@
 // Replay files made to hurt, through both programs: huge files are refused
 // within a memory limit, a recording that claims days of play stops where it
-// first differs, and the command line names a replay or fails.
+// first differs, and the command line names a replay or fails. And the game's
+// own recordings stay within what the reader takes.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "frame/game_state.h"
+#include "frame/proc.h"
 #include "frame/replay_file.h"
+#include "frame/replay_recorder.h"
 #include "platform/player_input.h"
+#include "platform/random.h"
 #include "test_support.h"
 
 namespace {
@@ -147,6 +152,52 @@ TEST_F(HostileReplay, TheCommandLineNamesAReplayOrFails) {
         EXPECT_NE(output.find(c.says), std::string::npos) << c.command << ": " << output;
     }
     EXPECT_EQ(ReadFile(dir.File("permoka/savedata.bin")), "") << "no game was started";
+}
+
+// A battle longer than a recording may be is kept up to the limit, as if left
+// there, and reads back; once the generator is past its limit no game is
+// recorded at all (the last recording stays as it was).
+TEST(ReplayLimits, TheRecorderWritesNothingTheReaderRefuses) {
+    TempDir dir;
+    State() = GameState{};
+    InitGameState();
+    State().playerCount = 1;
+    ClearProcTable();
+    Proc scene(nullptr, false);
+    ReplayRecorder recorder;
+    auto battleFromTheTitle = [&] {
+        recorder.Setup(dir.path);
+        State().mainProcType = kProcTitle;
+        recorder.SceneStarted(&scene);
+        State().mainProcType = kProcBattle;
+        recorder.SceneStarting();
+        recorder.SceneStarted(&scene);
+    };
+    SeedRandom(0);
+    battleFromTheTitle();
+    ASSERT_TRUE(recorder.Recording());
+    int sampled = 0;
+    while (recorder.Recording() && sampled < kReplayMaxFrames + 10) {
+        recorder.Sampled();
+        ++sampled;
+    }
+    EXPECT_EQ(sampled, kReplayMaxFrames);
+    ReplayData kept;
+    ReplayReadResult read = ReadReplayFile(dir.File("last.pmr"), kept);
+    ASSERT_TRUE(read.ok()) << read.message;
+    EXPECT_EQ(kept.frames, kReplayMaxFrames);
+    EXPECT_EQ(kept.outcome, "stopped");
+    recorder.SceneEnding(false);  // the battle's real end writes nothing more
+    const std::string written = ReadFile(dir.File("last.pmr"));
+
+    AdvanceRandom(kReplayMaxDraws + 1 - RandomDraws());
+    battleFromTheTitle();
+    EXPECT_FALSE(recorder.Recording());
+    recorder.Sampled();
+    recorder.SceneEnding(false);
+    EXPECT_EQ(ReadFile(dir.File("last.pmr")), written);
+    SeedRandom(0);
+    State() = GameState{};
 }
 
 }  // namespace
