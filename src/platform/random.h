@@ -14,6 +14,8 @@ unsigned RandomSeed();
 uint64_t RandomDraws();
 // Puts the generator where SeedRandom(seed) and `draws` draws would leave it.
 void RestoreRandom(unsigned seed, uint64_t draws);
+// Moves it on by `draws` draws, as that many calls of Rand would (in steps, for a window).
+void AdvanceRandom(uint64_t draws);
 
 // Snapshots: the generator itself, copied (not re-seeded and run on).
 struct RandomState {
