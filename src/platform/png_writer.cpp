@@ -1,7 +1,5 @@
 #include "platform/png_writer.h"
 
-#include <cstdio>
-
 namespace {
 
 class Bits {
@@ -103,8 +101,10 @@ uint32_t Crc32(const uint8_t* data, size_t length, uint32_t crc) {
     return ~crc;
 }
 
-std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& pixels,
-                               const std::vector<uint8_t>* palette, bool keyTransparent) {
+namespace {
+
+std::vector<uint8_t> Encode(int width, int height, const std::vector<uint8_t>& pixels,
+                            const std::vector<uint8_t>* palette, bool keyTransparent) {
     const size_t bytesPerPixel = palette ? 1 : 3;
     if (width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height) * bytesPerPixel) return {};
     const size_t rowBytes = size_t(width) * bytesPerPixel;
@@ -130,4 +130,16 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
     Chunk(png, "IDAT", Deflate(raw));
     Chunk(png, "IEND", {});
     return png;
+}
+
+}  // namespace
+
+std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgb) {
+    const std::vector<uint8_t> png = Encode(width, height, rgb, nullptr, false);
+    return std::string(png.begin(), png.end());
+}
+
+std::vector<uint8_t> EncodeIndexedPng(int width, int height, const std::vector<uint8_t>& indices,
+                                      const std::vector<uint8_t>& palette, bool keyTransparent) {
+    return Encode(width, height, indices, &palette, keyTransparent);
 }

@@ -590,6 +590,17 @@ bool Open(const Options& options, std::string& error) {
             return false;
         }
     } else {
+        // With no display named and no driver asked for, there is nothing to
+        // try: saying so at once also spares the player the display
+        // libraries' own complaints.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+        const char* x = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if ((!x || !*x) && (!wayland || !*wayland) && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+            error = NoDisplay("");
+            return false;
+        }
+#endif
         QuickerSdlStart();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = NoDisplay(SDL_GetError());
@@ -875,8 +886,7 @@ bool SaveCanvas(const std::string& path, std::string* error) {
                 out[x * 3 + 2] = static_cast<uint8_t>(p[x]);
             }
         }
-        std::vector<uint8_t> encoded = EncodePng(kCanvasWidth, kCanvasHeight, rgb);
-        bytes.assign(encoded.begin(), encoded.end());
+        bytes = EncodePng(kCanvasWidth, kCanvasHeight, rgb);
     } else if (canvas) {
         // SDL writes the BMP into memory; the file is written like every other
         // (ReplaceFile): never through a FIFO or a device, never half.

@@ -8,7 +8,7 @@ std::vector<uint8_t> EncodePng(const Canvas& c, const std::vector<Rgb>& palette,
     std::vector<uint8_t> triples;
     triples.reserve(palette.size() * 3);
     for (const Rgb& e : palette) triples.insert(triples.end(), {e.r, e.g, e.b});
-    return ::EncodePng(c.w, c.h, c.p, &triples, keyTransparent);
+    return EncodeIndexedPng(c.w, c.h, c.p, triples, keyTransparent);
 }
 
 }  // namespace pic
