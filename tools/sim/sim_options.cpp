@@ -217,6 +217,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         error = "--chars: the two players need different characters";
         return false;
     }
+    // Checking a recording needs only its logic: pictures (and with them the
+    // sounds' way out) are made only when a shot or the audio log asks. A
+    // long paused recording then checks in seconds instead of most of an hour.
+    if (!o.replayPath.empty() && o.rerecordPath.empty() && o.audioLogPath.empty()) o.noPictures = true;
     // A picture the run can never reach (a replay and a bot end when their game does).
     if (o.replayPath.empty() && o.bot.empty()) {
         for (const SimOptions::Shot& shot : o.shots) {
