@@ -99,7 +99,7 @@ void Item::OnHit(const HitInfo& info) {
         return;
     }
     if (info.kind != kActorPlayer) return;
-    RequestSe(kindNumber == kTopItemLevel ? 32 : 31);  // GetItem2 / GetItem
+    RequestSe(kindNumber == kTopItemLevel ? 32 : 31, position.x);  // GetItem2 / GetItem
     AddScore(info.owner, def->score);
     removeRequested = true;
     RaiseBonusLevel(kindNumber < 8 ? kindNumber : 8);
