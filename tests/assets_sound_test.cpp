@@ -138,6 +138,32 @@ TEST(SoundFiles, TracksLoadAreLevelledAndLoopSeamlessly) {
     }
 }
 
+TEST(SoundFiles, NoFileCarriesADcOffset) {
+    // A square of uneven duty leaves one: it eats headroom in the sum and
+    // thumps where the sound starts and stops.
+    int files = 0;
+    for (const char* dir : {"se", "bgm"}) {
+        for (const auto& e : fs::directory_iterator(kData / dir)) {
+            const WavInfo w = Load(e.path());
+            ASSERT_FALSE(w.samples.empty()) << e.path();
+            double sum = 0;
+            for (int16_t v : w.samples) sum += v / 32768.0;
+            EXPECT_LT(std::fabs(sum / static_cast<double>(w.samples.size())), 0.002) << e.path().filename();
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 57);
+}
+
+TEST(SoundFiles, AMissIsLouderThanAnyShot) {
+    auto loud = [](const char* name) {
+        return LoudestWindowRms(ToFloat(Load(kData / "se" / (std::string(name) + ".wav")).samples), kSoundRate / 20);
+    };
+    const float miss = loud("Miss");
+    for (const char* shot : {"Shot_A", "Shot_B", "Shot_C", "Shot_D", "Shot_E", "Shot_F"})
+        EXPECT_GT(20 * std::log10(miss / loud(shot)), 2.0f) << shot;
+}
+
 TEST(SoundFiles, GenerationIsByteIdentical) {
     // Per process, so two builds testing at once never write into each other's files.
     const std::string pid = std::to_string(::getpid());
