@@ -16,9 +16,11 @@
 #include "enemy/burst_proc.h"
 #include "enemy/enemy.h"
 #include "frame/game_state.h"
+#include "platform/state_hash.h"
 #include "platform/player_input.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "platform/text_queue.h"
 #include "player/bgobj_def.h"
 #include "player/bgobj_proc.h"
@@ -38,7 +40,10 @@ constexpr int kLayoutDelay = 99;
 constexpr int kOldShotAge = 15;
 
 // The track of each area, "1-A" to "5-C".
-constexpr int kAreaBgm[kAreaCount] = {2, 4, 6, 2, 4, 7, 2, 4, 8, 3, 5, 9, 3, 5, 10};
+constexpr int kAreaBgm[kAreaCount] = {
+    kBgmBattleA,  kBgmBattleB,  kBgmBattle1, kBgmBattleA,  kBgmBattleB,  kBgmBattle2, kBgmBattleA,  kBgmBattleB,
+    kBgmBattle3,  kBgmBattleA2, kBgmBattleB2, kBgmBattle4, kBgmBattleA2, kBgmBattleB2, kBgmBattle5,
+};
 
 BattleProc* running = nullptr;
 
@@ -67,6 +72,50 @@ BattleProc* CreateBattle(int startArea) {
 }
 
 const BattleProc* RunningBattle() { return running; }
+void SetRunningBattle(BattleProc* battle) { running = battle; }
+
+BattleProc::BattleProc(const BattleProc& other)
+    : Proc(other), state(other.state), stateFrames(other.stateFrames), enemies(other.enemies),
+      sequence(other.sequence, enemies.Data()), planet(other.planet), train(other.train), result(other.result),
+      finale(other.finale) {
+    for (int i = 0; i < 4; ++i) players[i] = other.players[i] ? new Player(*other.players[i]) : nullptr;
+}
+
+void BattleProc::HashState(StateHash& hash) const {
+    hash.Add(int64_t(state) << 32 | uint32_t(stateFrames));
+    hash.Add(int64_t(sequence.Area()) << 32 | uint32_t(sequence.Frame()));
+    hash.Add(int64_t(sequence.IsFinished()));
+    hash.Add(int64_t(planet.Progress()));
+    for (const Player* player : players) {
+        if (!player) continue;
+        player->HashMotionState(hash);
+        hash.Add(player->Velocity());
+        hash.Add(int64_t(player->IsOut()) << 40 | int64_t(player->JumpCount()) << 32 | uint32_t(player->Age()));
+        hash.Add(int64_t(player->InvincibleTimer()) << 32 | uint32_t(player->MissTimer()));
+        hash.Add(int64_t(player->ChargeCounter()) << 32 | uint32_t(player->ShotSerial()));
+        for (int i = 0; i < player->ShotCount(); ++i) {
+            const Shot* shot = player->ShotAt(i);
+            shot->HashMotionState(hash);
+            hash.Add(shot->Velocity());
+            hash.Add(int64_t(shot->Power()) << 32 | uint32_t(shot->Age()));
+        }
+    }
+    for (int i = 0; i < kEnemySlots; ++i) {
+        const Enemy* enemy = enemies.At(i);
+        if (!enemy) continue;
+        hash.Add(int64_t(i) << 32 | uint32_t(enemy->EnemyKind()));
+        enemy->HashMotionState(hash);
+        hash.Add(enemy->vel);
+        hash.Add(int64_t(enemy->hp) << 32 | uint32_t(enemy->state));
+        hash.Add(int64_t(enemy->timer) << 32 | uint32_t(enemy->target << 8 | enemy->attacker));
+        hash.Add(int64_t(enemy->chain) << 32 | uint32_t(enemy->lastHitSerial));
+    }
+}
+
+void BattleProc::RelinkForSnapshot(const ProcRemap& remap) {
+    result = remap(result);
+    finale = remap(finale);
+}
 
 BattleProc::BattleProc(int startArea) : Proc(nullptr, false), sequence(startArea, enemies.Data(), kEnemySlots) {
     running = this;
@@ -74,6 +123,13 @@ BattleProc::BattleProc(int startArea) : Proc(nullptr, false), sequence(startArea
 }
 
 BattleProc::~BattleProc() {
+    if (DiscardingSimulation()) {
+        for (Player*& player : players) {
+            delete player;
+            player = nullptr;
+        }
+        return;  // the enemies go with their slots, without rewards
+    }
     State().pauseLock = false;
     ReleasePlayers();
     // What is still on the field vanishes with the battle: no score, kill or item.
@@ -128,7 +184,7 @@ void BattleProc::RunHitTests() {
     // Items sparkle every 20 frames and meet the players and their shots.
     for (Item* item = ItemAt(0); item; item = item->next) {
         if (item->Age() % 20 == 0) {
-            int kind = Rand(2) != 0 ? 44 : 43;
+            int kind = Rand(2) != 0 ? kEffectSparkleB : kEffectSparkleA;
             float r = static_cast<float>(RandSigned(50));
             Vec2 at = item->Position() + Vec2{r, r};
             SpawnEffect(kind, at, 0.0f, at + Vec2{0.0f, -40.0f});
@@ -177,7 +233,7 @@ void BattleProc::Update() {
         player->Update();
         if (sequence.Area() == kBubbleArea && Rand(120) == 0) {
             Vec2 at = player->Position();
-            SpawnEffect(39, at, 0.0f, Vec2{at.x, -100.0f});
+            SpawnEffect(kEffectBubble, at, 0.0f, Vec2{at.x, -100.0f});
         }
     }
     enemies.Step();
@@ -191,7 +247,7 @@ void BattleProc::Update() {
             if (players[p] && !players[p]->IsOut()) allOut = false;
         if (allOut) {
             SetState(kGameOver);
-            RequestBgm(1);
+            RequestBgm(kBgmGameover);
             s.pauseLock = true;
         }
     }

@@ -35,6 +35,7 @@ const FinaleLine kPhaseLines[3][kLinesPerPhase] = {
 };
 
 // The two answers; anything but decide does nothing.
+// "おかわり": play the next loop.
 class FinMenuItem1 : public MenuItem {
 public:
     const char* Label() override { return "おかわり"; }
@@ -47,6 +48,7 @@ public:
     }
 };
 
+// "ごちそうさま": stop here.
 class FinMenuItem2 : public MenuItem {
 public:
     const char* Label() override { return "ごちそうさま"; }
@@ -117,6 +119,11 @@ void FinaleProc::Draw() {
     int row = phase >= 0 && phase <= 2 ? phase : 0;
     for (const FinaleLine& line : kPhaseLines[row])
         if (line.text) QueueText(line.text, x, line.y, alpha, 0, kWhite, line.edge);
+}
+
+void FinaleProc::RelinkForSnapshot(const ProcRemap& remap) {
+    owner = remap(owner);
+    menu = remap(menu);
 }
 
 FinaleProc* CreateFinale(Proc* owner) { return CreateProc<FinaleProc>(owner); }

@@ -10,6 +10,7 @@
 #include "platform/data_paths.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "player/effect.h"
 #include "player/effect_proc.h"
 
@@ -25,15 +26,7 @@ constexpr int kMotionFire = 10;  // + the direction index
 constexpr int kGuideStand = 2;
 constexpr int kGuideAdjust = 26;
 
-constexpr int kEffectJetFlame = 15;
-constexpr int kEffectJumpDust = 35;
-constexpr int kEffectLandDust = 36;
-constexpr int kEffectCharged = 37;
 
-constexpr int kSeAngleMode = 15;
-constexpr int kSeChangeShot = 16;
-constexpr int kSeMiss = 17;
-constexpr int kSeFall = 18;
 
 constexpr int kMissFrames = 150;
 constexpr int kMissFreezeEnd = 100;
@@ -68,6 +61,17 @@ float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 int LivePlayerCount() { return registryCount; }
 const Player* LivePlayerAt(int i) { return i >= 0 && i < registryCount ? registry[i] : nullptr; }
+
+int CopyLivePlayers(Player** out, int max) {
+    int n = registryCount < max ? registryCount : max;
+    for (int i = 0; i < n; ++i) out[i] = registry[i];
+    return n;
+}
+
+void SetLivePlayers(Player* const* players, int count) {
+    registryCount = count < kRegistrySize ? count : kRegistrySize;
+    for (int i = 0; i < registryCount; ++i) registry[i] = players[i];
+}
 
 Player::Player(int index, const CharacterDef* character)
     : Charactor(DataPath(DefOrBoy(character)->motionFile), kActorPlayer),
