@@ -39,7 +39,7 @@ Burst::Burst(const Burst& from, int, int ownerIndex, Vec2 position, int chainLev
     SetPosition(position);
     SetLayer(kBurstLayer);
     SetAngle(angle);
-    RequestSe(def->sound);
+    RequestSe(def->sound, position.x);
     // Kind 3 strikes at timer 0, inside this first update.
     Burst::Update();
 }

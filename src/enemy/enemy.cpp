@@ -90,7 +90,7 @@ void Enemy::PayRewards() {
     if (credited && GroupCleared(group)) {
         int level = NextBonusLevel();
         SpawnItem(attacker, level, position);
-        RequestSe(level == 9 ? kSePop2 : kSePop);
+        RequestSe(level == 9 ? kSePop2 : kSePop, position.x);
     }
 }
 
@@ -126,7 +126,7 @@ void Enemy::OnHit(const HitInfo& info) {
     if (info.owner != kNoPlayer) attacker = info.owner;
     lastHitSerial = info.serial;
     if (hp > 0) {
-        RequestSe(kSeShotDamage);
+        RequestSe(kSeShotDamage, position.x);
         return;
     }
     // Every killing or later hit flings it away from the blow, so a flying
@@ -136,7 +136,7 @@ void Enemy::OnHit(const HitInfo& info) {
     vel = Direction(info.angle) * float(s);
     if (state != kDying) {
         chain = std::max(chain, info.chain + 1);
-        RequestSe(kSeHit);
+        RequestSe(kSeHit, position.x);
         Die();
     }
 }

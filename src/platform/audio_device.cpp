@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,17 +19,19 @@
 #include "platform/error_report.h"
 
 #include "platform/soft_limiter.h"
+#include "platform/sound.h"
 
 namespace Audio {
 namespace {
 
-constexpr int kVoicesPerEffect = 3;
+constexpr int kMaxVoices = 4;
 constexpr size_t kMaxEffectBytes = size_t(32) << 20;  // the longest effect is about a second
 
 struct Effect {
     Mix_Chunk* chunk = nullptr;
     int firstChannel = 0;
-    int nextVoice = 0;  // the voice to take over when all three are sounding
+    int voices = 1;
+    int nextVoice = 0;  // the voice to take over when all are sounding
 };
 
 bool open = false;
@@ -133,7 +137,7 @@ bool IsOpen() { return open; }
 
 uint64_t MixedFrames() { return mixedFrames.load(std::memory_order_relaxed); }
 
-int LoadEffect(const std::string& path) {
+int LoadEffect(const std::string& path, int voices) {
     if (!open) return -1;
     // Read through our own reader: a FIFO or a device in place of an effect
     // must not hang the game, and an effect is never larger than a few MB.
@@ -147,17 +151,18 @@ int LoadEffect(const std::string& path) {
     }
     Effect effect;
     effect.chunk = chunk;
-    effect.firstChannel = static_cast<int>(effects.size()) * kVoicesPerEffect;
+    effect.voices = std::clamp(voices, 1, kMaxVoices);
+    effect.firstChannel = effects.empty() ? 0 : effects.back().firstChannel + effects.back().voices;
     effects.push_back(effect);
-    Mix_AllocateChannels(static_cast<int>(effects.size()) * kVoicesPerEffect);
+    Mix_AllocateChannels(effect.firstChannel + effect.voices);
     return static_cast<int>(effects.size()) - 1;
 }
 
-void PlayEffect(int handle) {
+void PlayEffect(int handle, float pan) {
     if (!open || handle < 0 || handle >= static_cast<int>(effects.size())) return;
     Effect& effect = effects[handle];
     int channel = -1;
-    for (int v = 0; v < kVoicesPerEffect; ++v) {
+    for (int v = 0; v < effect.voices; ++v) {
         if (!Mix_Playing(effect.firstChannel + v)) {
             channel = effect.firstChannel + v;
             break;
@@ -165,14 +170,18 @@ void PlayEffect(int handle) {
     }
     if (channel < 0) {
         channel = effect.firstChannel + effect.nextVoice;
-        effect.nextVoice = (effect.nextVoice + 1) % kVoicesPerEffect;
+        effect.nextVoice = (effect.nextVoice + 1) % effect.voices;
     }
+    float left = 1, right = 1;
+    PanGains(pan, left, right);
+    // Both at 255 takes the panning off the channel (no work at the centre).
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(left * 255)), static_cast<Uint8>(std::lround(right * 255)));
     Mix_PlayChannel(channel, effect.chunk, 0);
 }
 
 void SetEffectVolume(int handle, int volume255) {
     if (!open || handle < 0 || handle >= static_cast<int>(effects.size())) return;
-    for (int v = 0; v < kVoicesPerEffect; ++v) Mix_Volume(effects[handle].firstChannel + v, ToMixer(volume255));
+    for (int v = 0; v < effects[handle].voices; ++v) Mix_Volume(effects[handle].firstChannel + v, ToMixer(volume255));
 }
 
 int LoadMusic(const std::string& path) {

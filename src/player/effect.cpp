@@ -19,7 +19,7 @@ Effect::Effect(const Effect& prototype, int kind, Vec2 from, float a, Vec2 to)
     layer = 4;
     rotated = def->rotated;
     angle = def->face ? AngleOf(to - from) : a;
-    if (def->hasSound) RequestSe(def->sound);
+    if (def->hasSound) RequestSe(def->sound, from.x);
     Update();
 }
 

@@ -325,7 +325,7 @@ void Player::JumpEffects() {
     Vec2 second(facing == kFacingLeft ? position.x + 50.0f : position.x - 50.0f, p.y);
     Effect* dust = SpawnEffect(kEffectJumpDust, p, 0.0f, second);
     if (dust && facing == kFacingRight) dust->SetFlip(true);
-    RequestSe(def->jumpSe);
+    RequestSe(def->jumpSe, position.x);
 }
 
 bool Player::NewShot(const Shot& prototype, float shotAngle) {
@@ -379,7 +379,7 @@ bool Player::MissStep() {
         return false;
     }
     if (missTimer == kMissFreezeEnd) {
-        RequestSe(kSeFall);
+        RequestSe(kSeFall, position.x);
         velocity = Vec2(0.0f, 0.0f);
         accel = Vec2(0.0f, 0.5f);
     }
@@ -443,7 +443,7 @@ void Player::Land() {
         Effect* left = SpawnEffect(kEffectLandDust, p, 0.0f, Vec2(p.x - 50.0f, p.y));
         if (left) left->SetFlip(true);
         SpawnEffect(kEffectLandDust, p, 0.0f, Vec2(p.x + 50.0f, p.y));
-        RequestSe(def->landSe);
+        RequestSe(def->landSe, position.x);
     }
     accel.y = 0.0f;
     velocity.y = 0.0f;
@@ -469,7 +469,7 @@ bool PlayersNeverMiss() { return neverMiss; }
 
 void Player::OnHit(const HitInfo& info) {
     if (!neverMiss && invincibleTimer == 0 && info.hurtsPlayer && CurrentMotionId() != kMissMotion) {
-        RequestSe(kSeMiss);
+        RequestSe(kSeMiss, position.x);
         SetMotion(kMissMotion, false);
         missTimer = kMissFrames;
         ignoreField = true;
