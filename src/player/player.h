@@ -66,6 +66,9 @@ public:
     int ShotSerial() const { return shotSerial; }
     // False on the frames the invincibility blink hides the body.
     bool BodyShown() const;
+    // A full charge is held (the ring is drawn around the character).
+    bool ChargeFull() const;
+    static constexpr int kChargeRingSize = 64;  // one frame of img/Charge.bmp
 
 private:
     void Control();
@@ -84,6 +87,8 @@ private:
     float GuideAngle();
     bool CanAim(unsigned held) const;
     float Gravity() const;
+    int ChargeRingImage() const;
+    void DrawChargeRing() const;
 
     int playerIndex;
     const CharacterDef* def;
