@@ -638,24 +638,22 @@ void BuildScenery(DataFiles& out) {
         };
         mb.Add(2, {{sparkle(0, 7), 10}, {sparkle(0, 5), 6}, {sparkle(45, 4), 6}, {sparkle(0, 5), 6}});
     }
-    {  // 3: a little comet streaking past: the head leads (they fly left), the
-       // tail glows warm from white through gold to rose
+    {  // 3: a far comet: a hair-thin pale streak with a small soft head, nothing
+       // like the round, warm shots; the game draws it faint and high in the sky
+       // (the canvas keeps its 56x12 size: it decides when the comet has left)
         std::vector<Frame> f;
         for (int k = 0; k < 2; ++k) {
             Canvas a(56, 12);
-            for (int x = 4; x < 56; ++x) {
-                float t = (x - 4) / 51.0f;
-                float h = 3.6f * (1 - t) + 0.6f;
-                uint8_t col = t < 0.12f ? kCream : t < 0.4f ? kYellow : t < 0.7f ? kOrange : kRose;
-                for (int y = 0; y < 12; ++y) {
-                    float e = std::fabs(y + 0.5f - 6) / h;
-                    if (e > 1) continue;
-                    float thin = t * 0.7f + e * 0.4f + ((x + k * 2) % 7 == 0 ? 0.2f : 0.0f);
-                    if (Dither(x, y, std::min(1.0f, thin), 1, 0) == 1) a.Set(x, y, e > 0.6f && t > 0.3f ? kRose : col);
-                }
+            for (int x = 5; x < 56; ++x) {
+                float t = (x - 5) / 50.0f;
+                uint8_t col = t < 0.25f ? kPale : t < 0.6f ? kSky : kSteel;
+                // The tail thins out to a broken thread.
+                if (Dither(x + k * 2, 6, std::min(1.0f, t * 0.9f), 1, 0) == 1) a.Set(x, 6, col);
+                if (t < 0.3f) a.Set(x, 5, kSteel);
             }
-            Disc(a, 5, 6, 3.6f, kYellow);
-            Disc(a, 4.6f, 6, 2.4f, kWhite);
+            Disc(a, 4.5f, 6, 1.8f, kSky);
+            a.Set(4, 6, kWhite);
+            a.Set(4, 5, kPale);
             f.push_back({a, 4});
         }
         mb.Add(3, f);
