@@ -223,6 +223,7 @@ void BattleProc::Draw() {
     RestOf().Draw();
     DrawAreaName(sequence.Area(), state == kPlaying ? stateFrames : -1);
     planet.Draw();
+    horizon.Draw(sequence.Area(), RestOf().Current());
     train.Draw();
     if (state == kGameOver) QueueText("Game Over", 400, 300, 255, 2, ColorOf(0), ColorOf(1));
 }

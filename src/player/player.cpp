@@ -72,7 +72,8 @@ Player::Player(int index, const CharacterDef* character)
       launchSpeed(def->jumpSpeed),
       shotProtoA(def->shotKindA),
       shotProtoB(def->shotKindB),
-      guide(def->number) {
+      guide(def->number),
+      chargeSheet(LoadImage("Charge.bmp")) {
     layer = 6;
     facing = kFacingRight;
     accel = Vec2(def->walkAccel, 0.0f);
@@ -475,10 +476,8 @@ void Player::OnHit(const HitInfo& info) {
 }
 
 int Player::ChargeRingImage() const {
-    // The registry loads a name once and answers from its table after that.
-    const int sheet = LoadImage("Charge.bmp");
-    if (sheet < 0 || character < 0 || character > 2) return -1;
-    return DeriveImage(character * kChargeRingSize, 0, kChargeRingSize, kChargeRingSize, sheet);
+    if (chargeSheet < 0 || character < 0 || character > 2) return -1;
+    return DeriveImage(character * kChargeRingSize, 0, kChargeRingSize, kChargeRingSize, chargeSheet);
 }
 
 bool Player::ChargeFull() const {

@@ -111,6 +111,7 @@ private:
     Shot shotProtoB;
     std::unique_ptr<Shot> shots[kShotSlots];
     Guide guide;
+    int chargeSheet;  // img/Charge.bmp, shared through the image registry
     int missTimer = 0;
     int age = 0;  // stops at 65535
     // The firing serial of the next shot: counts frames like age but never

@@ -90,6 +90,8 @@ std::vector<CataloguePicture> BuildPictures() {
         {"Icon.bmp", 64, 64},           {"Charge.bmp", 192, 64},
     };
     for (int i = 1; i <= 6; ++i) v.push_back({"Planet_" + std::to_string(i) + ".bmp", 160, 160});
+    for (int i = 1; i <= 5; ++i)
+        for (const char* stage : {"A", "B"}) v.push_back({"Horizon_" + std::to_string(i) + stage + ".bmp", 400, 128});
     return v;
 }
 
