@@ -11,8 +11,6 @@ const char* const kFiles[10] = {"Horizon_1A.bmp", "Horizon_1B.bmp", "Horizon_2A.
 constexpr int kFramesPerPixel = 6;
 }  // namespace
 
-Horizon::~Horizon() { Release(); }
-
 int Horizon::PictureIndex(int area) {
     if (area < 0 || area >= 15 || area % 3 == 2) return -1;
     return area / 3 * 2 + area % 3;
@@ -31,12 +29,6 @@ void Horizon::Draw(int area, int progress) {
     for (int x = -shift; x < 800; x += kWidth) RequestDraw(image, x, kTop, kLayer);
 }
 
-void Horizon::Release() {
-    // At shutdown the registry goes by itself; the images must not be freed twice.
-    if (!loaded || ImagesClosing()) return;
-    for (int& image : images) {
-        if (image >= 0) UnloadImage(image);
-        image = -1;
-    }
-    loaded = false;
-}
+// The pictures stay registered for the run (loaded again by name they cost
+// nothing): a snapshot's copy of the battle may still show them.
+void Horizon::Release() { loaded = false; }

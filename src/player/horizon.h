@@ -12,7 +12,6 @@ public:
     static constexpr int kTop = 395;     // its foot hides behind the train
     static constexpr int kLayer = 0;     // over the planet, under the sky objects
 
-    ~Horizon();
     // area 0..14; progress: frames into the area.
     void Draw(int area, int progress);
     void Release();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -42,6 +43,7 @@
 #include "player/player.h"
 #include "bot_player.h"
 #include "frame_cost_stats.h"
+#include "rollback_test.h"
 #include "sim_options.h"
 #include "sim_output.h"
 #include "stage_curve.h"
@@ -366,7 +368,9 @@ public:
 
     bool StopAfter(int frame) override {
         if (OutputFailed()) return true;
-        if (replay) return replay->Done(frame);
+        // A check ends where the replay first differs: nothing after it can match.
+        // Renewing a recording plays it to its end.
+        if (replay) return replay->Done(frame) || (options.rerecordPath.empty() && replay->FirstDifference() >= 0);
         return frame + 1 >= options.frames || (botLevel != BotLevel::kNone && playtest.Ended());
     }
 
@@ -555,11 +559,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
             return 2;
         }
-        driver.replay = std::make_unique<ReplayPlayer>(recording);
+        driver.replay = std::make_unique<ReplayPlayer>(std::move(recording));
         start.saveOnExit = false;
         start.recordReplays = false;
     }
-    int status = RunGame(start, driver);
+    RollbackReport rollback;
+    int status = options.rollbackEvery > 0 ? RunWithRollbackTest(start, driver, options.rollbackEvery, rollback)
+                                           : RunGame(start, driver);
+    if (options.rollbackEvery > 0) PrintRollbackReport(rollback, options.rollbackEvery);
     SetSoundLog(nullptr);
     outputsOk = driver.FinishOutputs();
     if (status != 0) return status;

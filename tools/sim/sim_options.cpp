@@ -160,6 +160,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         } else if (arg == "--replay") {
             // Plays the recording's own frames from its battle's first frame.
             if (!value(text)) return false;
+            if (!*text) {
+                error = "--replay needs the file to play";  // "" would run no replay at all
+                return false;
+            }
             o.replayPath = text;
         } else if (arg == "--draw-every") {
             if (!number(1, 100000000, n)) return false;
@@ -213,6 +217,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         error = "--chars: the two players need different characters";
         return false;
     }
+    // Checking a recording needs only its logic: pictures (and with them the
+    // sounds' way out) are made only when a shot or the audio log asks. A
+    // long paused recording then checks in seconds instead of most of an hour.
+    if (!o.replayPath.empty() && o.rerecordPath.empty() && o.audioLogPath.empty()) o.noPictures = true;
     // A picture the run can never reach (a replay and a bot end when their game does).
     if (o.replayPath.empty() && o.bot.empty()) {
         for (const SimOptions::Shot& shot : o.shots) {
@@ -234,7 +242,7 @@ const char* SimUsage() {
            "                   [--audio-log FILE] [--invincible] [--stress]\n"
            "                   [--enemies KIND[,KIND...]] [--dump-stages]\n"
            "                   [--bot random|timer|aim [--bot-seed N]]\n"
-           "                   [--soak] [--draw-every N]\n"
+           "                   [--soak] [--draw-every N] [--no-pictures] [--rollback-test N]\n"
            "                   [--replay FILE [--rerecord OUT]]\n"
            "       permoka-sim --help\n"
            "\n"
@@ -258,6 +266,8 @@ const char* SimUsage() {
            "  --bot LEVEL          a scripted player 1 plays from --start to the end\n"
            "  --soak               a second summary line of games, areas and memory\n"
            "  --draw-every N       make the picture on every Nth frame only\n"
+           "  --no-pictures        no picture step at all (but for --shot frames)\n"
+           "  --rollback-test N    every N frames: save, play N frames wrongly, restore\n"
            "  --replay FILE        play a recording and check its outcome\n"
            "  --rerecord OUT       with --replay: write the game as it went as a new recording\n"
            "\n"
