@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <dirent.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "platform/nearest_scaler.h"
 #include "platform/pads.h"
 #include "platform/png_writer.h"
+#include "platform/data_paths.h"
 #include "platform/text_queue.h"
 #include "platform/x11_window_size.h"
 
@@ -106,6 +109,7 @@ SDL_Rect Letterbox(int w, int h) {
     return box;
 }
 
+#ifndef __EMSCRIPTEN__
 // Any device node a GPU driver makes. Without one, OpenGL can only be a
 // software rasteriser, and loading it just to find that out is costly.
 bool GpuDeviceExists() {
@@ -117,6 +121,7 @@ bool GpuDeviceExists() {
     }
     return found || access("/dev/nvidia0", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
 }
+#endif
 
 bool IsXrgb(const SDL_PixelFormat* format) {
     return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
@@ -124,6 +129,7 @@ bool IsXrgb(const SDL_PixelFormat* format) {
 }
 constexpr uint64_t kTextCacheAge = 120;  // frames a rendering stays unused before it goes
 
+#ifndef __EMSCRIPTEN__
 bool IsSoftwareGl() {
     // glGetString(GL_RENDERER) of the context SDL just made for its renderer.
     using GetString = const unsigned char* (*)(unsigned);
@@ -134,9 +140,16 @@ bool IsSoftwareGl() {
     const char* text = reinterpret_cast<const char*>(name);
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
 }
+#endif
 
 bool MakeWindow(const Options& options, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // The page scales the 800x600 canvas itself and offers its own full screen.
+    (void)options;
+    Uint32 flags = 0;
+#else
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("ペルモカ！", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth,
                               kCanvasHeight, flags);
@@ -242,6 +255,17 @@ SDL_Color ToColor(uint32_t rgb) {
     return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
 }
 
+#ifdef __EMSCRIPTEN__
+// No fontconfig in a browser: the font travels with the web data. The node
+// build of the sim finds it where Debian installs it.
+std::string FindFontFile(std::string& error) {
+    for (const std::string& file :
+         {DataPath("font/ipag.ttf"), std::string("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")})
+        if (access(file.c_str(), R_OK) == 0) return file;
+    error = "the font IPAGothic (font/ipag.ttf) is missing from the game's data";
+    return {};
+}
+#else
 std::string FindFontFile(std::string& error) {
     if (!FcInit()) {
         error = "fontconfig could not start";
@@ -269,6 +293,7 @@ std::string FindFontFile(std::string& error) {
     if (file.empty()) error = "the font IPAGothic was not found; install the package fonts-ipafont-gothic";
     return file;
 }
+#endif
 
 void EvictOldTexts() {
     for (auto it = textCache.begin(); it != textCache.end();) {
@@ -319,7 +344,9 @@ const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColo
 // worth of anything else here.
 void AskRealSize() {
     int w = 0, h = 0;
+#ifndef __EMSCRIPTEN__
     if (!X11WindowSize(window, w, h)) w = h = 0;
+#endif
     if (w != output.realWidth || h != output.realHeight) {
         output.realWidth = w;
         output.realHeight = h;
@@ -472,11 +499,17 @@ bool Open(const Options& options, std::string& error) {
         // way by far; a render driver named in SDL_RENDER_DRIVER is obeyed.
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         bool driverNamed = driver && *driver;
+#ifdef __EMSCRIPTEN__
+        // WebGL is the browser's business: a streaming texture costs least there.
+        bool software = driverNamed && SDL_strcasecmp(driver, "software") == 0;
+#else
         bool software = driverNamed ? SDL_strcasecmp(driver, "software") == 0 : !GpuDeviceExists();
+#endif
         if (!MakeWindow(options, error)) return false;
         bool ready = software && UseFramebuffer();
         if (!ready) {
             ready = UseRenderer();
+#ifndef __EMSCRIPTEN__
             if (ready && rendererIsGl && !driverNamed && IsSoftwareGl()) {
                 // A GPU device with only a software GL rasteriser behind it
                 // (a virtual machine): that costs several times our own drawing.
@@ -484,6 +517,7 @@ bool Open(const Options& options, std::string& error) {
                 if (!MakeWindow(options, error)) return false;
                 ready = UseFramebuffer() || UseRenderer();
             }
+#endif
         }
         if (!ready && !software) ready = UseFramebuffer();
         if (!ready) {
