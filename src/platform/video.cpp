@@ -407,7 +407,14 @@ void BeginFrame() {
     }
     void* memory = nullptr;
     int pitch = 0;
+#ifdef __EMSCRIPTEN__
+    // Drawn in the canvas's own buffer and uploaded, so that the page can
+    // read the last picture back (its tests do).
+    (void)memory;
+    output.locked = false;
+#else
     output.locked = SDL_LockTexture(screen, nullptr, &memory, &pitch) == 0;
+#endif
     canvas->Target(output.locked ? static_cast<uint32_t*>(memory) : nullptr, pitch / 4);
 }
 

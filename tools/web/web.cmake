@@ -31,3 +31,14 @@ target_link_libraries(permoka-sim PRIVATE permoka_core)
 target_link_options(permoka-sim PRIVATE ${PERMOKA_WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1
   -sEXIT_RUNTIME=1)
 set_target_properties(permoka-sim PROPERTIES SUFFIX ".js" LINK_DEPENDS "${PERMOKA_WEB_SHIM}")
+
+# The game for the browser: permoka.js and permoka.wasm, driven by the page's
+# animation frames (tools/web/web_main.cpp); tools/web/build.sh makes the site.
+set(PERMOKA_WEB_PAGE "${CMAKE_SOURCE_DIR}/tools/web/page.js")
+add_executable(permoka-web ${CMAKE_SOURCE_DIR}/tools/web/web_main.cpp)
+target_link_libraries(permoka-web PRIVATE permoka_core)
+target_link_options(permoka-web PRIVATE ${PERMOKA_WEB_COMMON_LINK} "--pre-js=${PERMOKA_WEB_PAGE}"
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
+  -sINITIAL_MEMORY=67108864)
+set_target_properties(permoka-web PROPERTIES OUTPUT_NAME permoka SUFFIX ".js"
+  LINK_DEPENDS "${PERMOKA_WEB_SHIM};${PERMOKA_WEB_PAGE}")
