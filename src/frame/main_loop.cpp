@@ -137,7 +137,14 @@ void RequestQuit() { quitRequested = 1; }
 bool Quitting() { return quitting; }
 int FrameNumber() { return frameNumber; }
 
-int RunGame(const StartOptions& options, LoopDriver& driver) {
+namespace {
+// The game between StartGame and FinishGame.
+const StartOptions* running = nullptr;
+LoopDriver* runningDriver = nullptr;
+FrameClock* runningClock = nullptr;
+}  // namespace
+
+bool StartGame(const StartOptions& options, LoopDriver& driver) {
     quitRequested = 0;
     quitting = false;
     frameNumber = 0;
@@ -165,13 +172,13 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     if (!Video::Open(video, error)) {
         Fail(options, error);
         Video::Close();
-        return 1;
+        return false;
     }
     SeedRandom(0);
     if (!Video::OpenFont(error)) {
         Fail(options, error);
         Video::Close();
-        return 1;
+        return false;
     }
     if (!options.headless && !Audio::Open())
         std::fprintf(stderr, "permoka: no sound device could be opened; playing without sound\n");
@@ -185,11 +192,21 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
                                                        : options.savePath.substr(0, slash);
     Recorder().Setup(options.recordReplays ? saveDir : std::string());
     driver.Started();
-    FrameClock clock;
-    bool keepGoing = true;
-    while (keepGoing && RunFrame(driver, clock, keepGoing)) {
-    }
+    running = &options;
+    runningDriver = &driver;
+    runningClock = new FrameClock();
+    return true;
+}
 
+bool StepGame() {
+    bool keepGoing = true;
+    return RunFrame(*runningDriver, *runningClock, keepGoing) && keepGoing;
+}
+
+int FinishGame() {
+    const StartOptions& options = *running;
+    delete runningClock;
+    runningClock = nullptr;
     if (mainScene) Recorder().SceneEnding(true);
     delete mainScene;
     mainScene = nullptr;
@@ -202,5 +219,14 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     ResetSound();
     Audio::Close();
     Video::Close();
+    running = nullptr;
+    runningDriver = nullptr;
     return saved ? 0 : 1;
+}
+
+int RunGame(const StartOptions& options, LoopDriver& driver) {
+    if (!StartGame(options, driver)) return 1;
+    while (StepGame()) {
+    }
+    return FinishGame();
 }

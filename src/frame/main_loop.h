@@ -53,6 +53,13 @@ struct StartOptions {
 // Returns the process exit status: 0 after a normal end, 1 when the game could
 // not start (the reason is on stderr and, with a window, in a message box).
 int RunGame(const StartOptions& options, LoopDriver& driver);
+// The same in steps, for a host that calls once per frame (the browser):
+// StartGame (false: could not start, as RunGame's 1), StepGame until it says
+// the game has ended, then FinishGame for the exit status. `options` and
+// `driver` must outlive FinishGame.
+bool StartGame(const StartOptions& options, LoopDriver& driver);
+bool StepGame();
+int FinishGame();
 
 // The current scene, or nullptr between two scenes.
 Proc* MainScene();
