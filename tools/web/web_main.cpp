@@ -36,13 +36,13 @@ double costMax = 0;
 void Finish() {
     emscripten_cancel_main_loop();
     running = false;
-    int status = FinishGame();
+    int status = FinishGame(options);
     EM_ASM({ if (Module.permokaEnded) Module.permokaEnded($0); }, status);
 }
 
 bool Step() {
     double start = emscripten_get_now();
-    bool more = StepGame();
+    bool more = RunOneFrame(driver);
     double ms = emscripten_get_now() - start;
     int bucket = static_cast<int>(ms * 10);
     ++costs[bucket < kCostBuckets ? bucket : kCostBuckets];
