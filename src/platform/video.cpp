@@ -306,6 +306,34 @@ void EvictOldTexts() {
     }
 }
 
+// The glyphs over their edge, one pixel in from its corner. Our own blend
+// rather than SDL's blitter, whose rounding depends on the SIMD the machine
+// has: the arithmetic of SDL's x86-64 path, so that a text looks the same on
+// every target (the browser's included) and as it always did on the desktop.
+void PutGlyphsOnEdge(const Pixels& glyphs, Pixels& edge) {
+    const int w = std::min(glyphs.width, edge.width - 1), h = std::min(glyphs.height, edge.height - 1);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* from = &glyphs.argb[static_cast<size_t>(y) * glyphs.width];
+        uint32_t* to = &edge.argb[static_cast<size_t>(y + 1) * edge.width + 1];
+        for (int x = 0; x < w; ++x) {
+            const uint32_t s = from[x], a = s >> 24;
+            if (a == 0) continue;
+            if (a == 255) {
+                to[x] = s;
+                continue;
+            }
+            const uint32_t d = to[x];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                const uint32_t weight = shift == 24 ? 255 : a;  // alpha itself: a*255 + dst*(255-a)
+                out |= std::min<uint32_t>(((sc * weight) >> 8) + ((dc * (255 - a)) >> 8), 255) << shift;
+            }
+            to[x] = out;
+        }
+    }
+}
+
 // Reused for every lookup, so that finding a text allocates nothing.
 std::string lookupKey;
 
@@ -323,13 +351,9 @@ const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColo
     SDL_Surface* edge = TTF_RenderUTF8_Blended(edgeFont, text, ToColor(edgeColor));
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text, ToColor(color));
     CachedText entry;
-    bool ok = edge && glyphs;
-    if (ok) {
-        SDL_Rect at{1, 1, glyphs->w, glyphs->h};
-        SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(glyphs, nullptr, edge, &at);
-        ok = ToPixels(edge, entry.pixels);
-    }
+    Pixels glyphPixels;
+    bool ok = edge && glyphs && ToPixels(edge, entry.pixels) && ToPixels(glyphs, glyphPixels);
+    if (ok) PutGlyphsOnEdge(glyphPixels, entry.pixels);
     if (edge) SDL_FreeSurface(edge);
     if (glyphs) SDL_FreeSurface(glyphs);
     int height = 0;

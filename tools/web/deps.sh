@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds SDL2, SDL2_mixer (WAV and Ogg Vorbis through its bundled stb_vorbis),
-# SDL2_ttf and FreeType for WebAssembly from Debian's source packages, into a
+# SDL2_ttf with FreeType and HarfBuzz (as Debian builds it for the desktop, so
+# that texts come out pixel for pixel the same) for WebAssembly from Debian's
+# source packages, into a
 # prefix cached under ~/.cache/permoka/web-<key> and copied to build-web/deps/.
 # The key covers the source versions, this script and the compiler, so a
 # change of any of them builds afresh; a machine without the cache builds it.
@@ -31,7 +33,7 @@ mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/src"
 sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
     > "$apt_dir/sources.list.d/debian-src.sources"
 apt_opts="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$apt_dir/sources.list.d -o Dir::State::Lists=$apt_dir/lists"
-packages="libsdl2 libsdl2-mixer libsdl2-ttf freetype"
+packages="libsdl2 libsdl2-mixer libsdl2-ttf freetype harfbuzz"
 fetch() {
     # shellcheck disable=SC2086
     (cd "$apt_dir/src" && apt-get $apt_opts source --download-only $packages)
@@ -87,7 +89,11 @@ if [ ! -f "$prefix/.complete" ]; then
     cp "$s"/include/*.h "$prefix/include/SDL2/"
 
     # FreeType: its usual module set, the ANSI system layer, its own zlib.
+    # Curves are flattened the way x86-64 and arm64 do it (the DDA; without
+    # SSE2 or arm64 FreeType picks bisection), so glyphs get the same coverage.
     f=$work/freetype
+    sed -i 's/^    defined( _M_ARM64 )$/    defined( _M_ARM64 ) || defined( __EMSCRIPTEN__ )/' "$f/src/smooth/ftgrays.c"
+    grep -q 'defined( __EMSCRIPTEN__ )' "$f/src/smooth/ftgrays.c"
     (cd "$f" && ls src/autofit/autofit.c src/base/ftbase.c src/base/ftbbox.c \
         src/base/ftbdf.c src/base/ftbitmap.c src/base/ftcid.c src/base/ftfstype.c \
         src/base/ftgasp.c src/base/ftglyph.c src/base/ftgxval.c src/base/ftinit.c \
@@ -113,10 +119,19 @@ if [ ! -f "$prefix/.complete" ]; then
     archive libSDL2_mixer.a "$work/o-mix"
     cp "$m/include/SDL_mixer.h" "$prefix/include/SDL2/"
 
-    # SDL2_ttf over FreeType (no HarfBuzz).
+    # HarfBuzz over FreeType, single-threaded: the files its amalgamation names.
+    h=$work/harfbuzz
+    sed -n 's/^#include "\(hb-.*\.cc\)"$/\1/p' "$h/src/harfbuzz.cc" | sed "s|^|$h/src/|" \
+        | compile "$work/o-hb" -std=c++11 -fno-exceptions -fno-rtti -DHB_NO_MT -DHAVE_FREETYPE=1 \
+            -I"$h/src" -I"$prefix/include/freetype2"
+    archive libharfbuzz.a "$work/o-hb"
+    mkdir -p "$prefix/include/harfbuzz"
+    cp "$h"/src/hb*.h "$prefix/include/harfbuzz/"
+
+    # SDL2_ttf over FreeType and HarfBuzz.
     t=$work/libsdl2-ttf
-    echo "$t/SDL_ttf.c" | compile "$work/o-ttf" -DTTF_USE_HARFBUZZ=0 \
-        -I"$prefix/include/SDL2" -I"$prefix/include/freetype2"
+    echo "$t/SDL_ttf.c" | compile "$work/o-ttf" -DTTF_USE_HARFBUZZ=1 \
+        -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" -I"$prefix/include/harfbuzz"
     archive libSDL2_ttf.a "$work/o-ttf"
     cp "$t/SDL_ttf.h" "$prefix/include/SDL2/"
 

@@ -9,7 +9,8 @@ endif()
 add_library(permoka_web_sdl INTERFACE)
 target_include_directories(permoka_web_sdl INTERFACE "${PERMOKA_WEB_DEPS}/include/SDL2")
 target_link_libraries(permoka_web_sdl INTERFACE
-  "${PERMOKA_WEB_DEPS}/lib/libSDL2_ttf.a" "${PERMOKA_WEB_DEPS}/lib/libfreetype.a"
+  "${PERMOKA_WEB_DEPS}/lib/libSDL2_ttf.a" "${PERMOKA_WEB_DEPS}/lib/libharfbuzz.a"
+  "${PERMOKA_WEB_DEPS}/lib/libfreetype.a"
   "${PERMOKA_WEB_DEPS}/lib/libSDL2_mixer.a" "${PERMOKA_WEB_DEPS}/lib/libSDL2.a")
 
 file(GLOB_RECURSE PERMOKA_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
@@ -24,8 +25,8 @@ set(PERMOKA_WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 "--pre-js=${PERMOKA_WEB_SHIM
 
 # permoka-sim for node: the host's files as they are (NODERAWFS).
 set(PERMOKA_SIM_DIR ${CMAKE_SOURCE_DIR}/tools/sim)
-add_executable(permoka-sim ${PERMOKA_SIM_DIR}/sim_main.cpp ${PERMOKA_SIM_DIR}/sim_options.cpp
-  ${PERMOKA_SIM_DIR}/stress_proc.cpp ${PERMOKA_SIM_DIR}/bot_player.cpp ${PERMOKA_SIM_DIR}/stage_curve.cpp)
+file(GLOB PERMOKA_SIM_SOURCES CONFIGURE_DEPENDS ${PERMOKA_SIM_DIR}/*.cpp)
+add_executable(permoka-sim ${PERMOKA_SIM_SOURCES})
 target_include_directories(permoka-sim PRIVATE ${PERMOKA_SIM_DIR})
 target_link_libraries(permoka-sim PRIVATE permoka_core)
 target_link_options(permoka-sim PRIVATE ${PERMOKA_WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1
