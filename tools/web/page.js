@@ -10,6 +10,9 @@
   var dataDir = '/data';
   var started = false;   // the card has been dismissed
   var lastReplayUrl = null;
+  var ready = false;     // the program is loaded and may be called
+  var timings = {};      // ms after navigation, for the figures
+  function mark(name) { timings[name] = Math.round(performance.now()); }
 
   function say(text, fatal) {
     var line = document.createElement('p');
@@ -67,6 +70,7 @@
       manifest = m;
       return fetchBytes(m.package);
     }).then(function (buffer) {
+      mark('dataArrived');
       var bytes = new Uint8Array(buffer);
       if (bytes.length !== manifest.size || crc32(bytes) !== manifest.crc32)
         throw new Error('the game\'s data (' + manifest.package + ') arrived damaged: ' + bytes.length +
@@ -77,6 +81,7 @@
         FS.writeFile(path, bytes.subarray(f[1], f[1] + f[2]));
       });
       FS.mkdirTree(dataDir + '/bgm');
+      mark('dataUnpacked');
     });
   }
 
@@ -136,13 +141,19 @@
 
   // --- Music: each track fetched when the game first asks for it.
   var fetching = {};
+  function absolute(file) {
+    if (file.charAt(0) === '/') return file;
+    return (FS.cwd() + '/' + file).replace(/\/(\.\/)+/g, '/').replace(/\/+/g, '/');
+  }
   Module.permokaFetchTrack = function (file) {
     if (fetching[file]) return;
     fetching[file] = true;
     var name = file.substring(file.lastIndexOf('/') + 1);
     fetchBytes('bgm/' + name).then(function (buffer) {
-      FS.mkdirTree(file.substring(0, file.lastIndexOf('/')));
-      FS.writeFile(file, new Uint8Array(buffer));
+      var path = absolute(file);
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(buffer));
+      if (!timings[name]) mark(name);
       delete fetching[file];
       ccall('permoka_track_arrived', null, ['string'], [file]);
     }).catch(function (error) {
@@ -171,6 +182,8 @@
     });
   });
   Module.onRuntimeInitialized = function () {
+    ready = true;
+    mark('runtimeReady');
     if (params.has('manual')) _permoka_set_manual(1);
   };
 
@@ -187,7 +200,7 @@
     card.className = '';
     var ctx = audioContext();
     if (ctx && ctx.state === 'suspended') ctx.resume();
-    if (typeof _permoka_running === 'function' && !_permoka_running()) _permoka_restart();
+    if (ready && !_permoka_running()) _permoka_restart();
   }
   ['keydown', 'mousedown', 'touchstart'].forEach(function (type) {
     window.addEventListener(type, dismiss, true);
@@ -226,7 +239,7 @@
 
   // For tests only.
   window.permoka = {
-    frame: function () { return typeof _permoka_frame === 'function' ? _permoka_frame() : 0; },
+    frame: function () { return ready ? _permoka_frame() : 0; },
     canvasPixels: function () {
       var at = _permoka_canvas_rgba();
       return new Uint8Array(HEAPU8.buffer, at, 800 * 600 * 4).slice();
@@ -247,6 +260,7 @@
     saveDir: saveDir,
     sync: sync,
     messages: function () { return messages.textContent; },
-    started: function () { return typeof _permoka_running === 'function' && _permoka_running() === 1; },
+    started: function () { return ready && _permoka_running() === 1; },
+    timings: function () { return timings; },
   };
 })();
