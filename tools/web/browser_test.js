@@ -336,16 +336,21 @@ async function run(browser) {
       await press(page, ['backslash'], 3, 120);  // and picks
       const s = await page.evaluate(() => permoka.state());
       check('keys start a two-player game', s.players === 2 && s.onField === 2, JSON.stringify(s));
-      // Both shoot and walk for 20 s of game time.
-      await page.evaluate(() => permoka.resetFrameCost());
+      // Both shoot and walk for 20 s, in real time now.
+      await page.evaluate(() => { permoka.manual(false); permoka.resetFrameCost(); });
+      const first = await page.evaluate(() => permoka.frame());
       for (let i = 0; i < 40; i++) {
         const keys = i % 2 ? ['x', 'slash', 'right', 'kp6'] : ['x', 'slash', 'left', 'kp4', 'c', 'backslash'];
-        await press(page, keys, 25, 5);
+        for (const k of keys) await page.keyboard.down(codes[k]);
+        await new Promise((r) => setTimeout(r, 400));
+        for (const k of keys) await page.keyboard.up(codes[k]);
+        await new Promise((r) => setTimeout(r, 100));
       }
       const cost = await page.evaluate(() => permoka.frameCost());
-      figures.push(`two-player battle frame cost: mean ${cost.mean.toFixed(2)} ms, p99 ${cost.p99.toFixed(1)} ms, max ${cost.max.toFixed(1)} ms (1200 frames stepped)`);
+      const ran = (await page.evaluate(() => permoka.frame())) - first;
+      figures.push(`two-player battle frame cost: mean ${cost.mean.toFixed(2)} ms, p99 ${cost.p99.toFixed(1)} ms, max ${cost.max.toFixed(1)} ms (${ran} frames in 20 s of real time)`);
       const heap = await page.evaluate(() => permoka.heapBytes());
-      figures.push(`wasm memory at the end: ${(heap / 1048576).toFixed(0)} MiB (the heap's peak: it only grows)`);
+      figures.push(`wasm heap peak: ${(heap.heapTop / 1048576).toFixed(1)} MiB in use at most (the top of the heap), memory ${(heap.memory / 1048576).toFixed(0)} MiB`);
     }
     await page.close();
   }

@@ -12,7 +12,8 @@
   var lastReplayUrl = null;
   var ready = false;     // the program is loaded and may be called
   var timings = {};      // ms after navigation, for the figures
-  function mark(name) { timings[name] = Math.round(performance.now()); }
+  function mark(name) { if (!timings[name]) timings[name] = Math.round(performance.now()); }
+  Module.permokaMark = mark;
 
   function say(text, fatal) {
     var line = document.createElement('p');
@@ -254,7 +255,7 @@
       return { scene: _permoka_state(0), players: _permoka_state(1), onField: _permoka_state(2),
                x: _permoka_state(3), y: _permoka_state(4) };
     },
-    heapBytes: function () { return HEAPU8.length; },
+    heapBytes: function () { return { memory: HEAPU8.length, heapTop: _permoka_heap_top() }; },
     audioContext: audioContext,
     readFile: function (path) { try { return FS.readFile(path); } catch (e) { return null; } },
     saveDir: saveDir,

@@ -3,6 +3,8 @@
 // in ./data and mounted the save directory before main runs.
 #include <emscripten.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -49,6 +51,7 @@ bool Step() {
     costSum += ms;
     ++costCount;
     if (ms > costMax) costMax = ms;
+    if (costCount == 1) EM_ASM({ Module.permokaMark("firstFrame"); });
     if (!more) Finish();
     return more;
 }
@@ -76,7 +79,9 @@ bool Start() {
     options.dataDir = location.dataDir;
     options.savePath = location.savePath;
     MakeDirectories(location.savePath.substr(0, location.savePath.rfind('/')));
+    EM_ASM({ Module.permokaMark("gameStarting"); });
     if (!StartGame(options, driver)) return false;
+    EM_ASM({ Module.permokaMark("gameStarted"); });
     running = true;
     next = 0;
     emscripten_set_main_loop(Frame, 0, 0);
@@ -145,6 +150,9 @@ EMSCRIPTEN_KEEPALIVE void permoka_reset_frame_cost() {
     costSum = costMax = 0;
     costCount = 0;
 }
+
+// The top of the heap: malloc hardly ever gives memory back, so this is its peak.
+EMSCRIPTEN_KEEPALIVE double permoka_heap_top() { return static_cast<double>(reinterpret_cast<uintptr_t>(sbrk(0))); }
 
 // Again after the game ended (Escape), from the page.
 EMSCRIPTEN_KEEPALIVE int permoka_restart() { return !running && Start() ? 1 : 0; }
