@@ -30,8 +30,14 @@ fi
 # sources list is never touched.
 apt_dir=$cache/web-apt
 mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/src"
-sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-    > "$apt_dir/sources.list.d/debian-src.sources"
+rm -f "$apt_dir/sources.list.d/"*
+if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+        > "$apt_dir/sources.list.d/debian-src.sources"
+else
+    # The one-line format of older installations.
+    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list > "$apt_dir/sources.list.d/debian-src.list"
+fi
 apt_opts="-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts=$apt_dir/sources.list.d -o Dir::State::Lists=$apt_dir/lists"
 packages="libsdl2 libsdl2-mixer libsdl2-ttf freetype harfbuzz"
 fetch() {

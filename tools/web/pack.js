@@ -2,7 +2,7 @@
 //   node pack.js OUT_DIR NAME ROOT_DIR RELATIVE_PATH...
 // writes OUT_DIR/NAME.pak (the files back to back, in the order given, each
 // directory's files sorted) and OUT_DIR/data.json with each file's place, the
-// package's size and CRC-32, which the page checks before the game starts.
+// package's size and checksum, which the page checks before the game starts.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -20,16 +20,15 @@ function walk(relative) {
   return [relative];
 }
 
-const table = new Int32Array(256);
-for (let n = 0; n < 256; n++) {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  table[n] = c;
-}
-function crc32(bytes) {
-  let crc = -1;
-  for (let i = 0; i < bytes.length; i++) crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
-  return (crc ^ -1) >>> 0;
+// A quick 32-bit checksum of the package (words multiplied in turn), cheap
+// enough for the page to check 16 MB in a few milliseconds.
+function checksum(bytes) {
+  const words = Math.floor(bytes.length / 4);
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+  let h = bytes.length | 0;
+  for (let i = 0; i < words; i++) h = Math.imul(h ^ view.getInt32(i * 4, true), 0x9e3779b1) + 0x7f4a7c15 | 0;
+  for (let i = words * 4; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 0x9e3779b1) + 0x7f4a7c15 | 0;
+  return h >>> 0;
 }
 
 const files = [];
@@ -44,6 +43,6 @@ for (const relative of wanted.flatMap(walk)) {
 }
 const pack = Buffer.concat(parts);
 fs.writeFileSync(path.join(outDir, name + '.pak'), pack);
-const manifest = { package: name + '.pak', size: pack.length, crc32: crc32(pack), files };
+const manifest = { package: name + '.pak', size: pack.length, checksum: checksum(pack), files };
 fs.writeFileSync(path.join(outDir, 'data.json'), JSON.stringify(manifest));
 console.log(`${name}.pak: ${files.length} files, ${pack.length} bytes`);

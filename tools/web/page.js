@@ -40,19 +40,14 @@
 
   // --- The data package: one file with pictures, motion data, effects and the
   // font, and a small manifest that names its size and checksum.
-  function crc32(bytes) {
-    var table = crc32.table;
-    if (!table) {
-      table = crc32.table = new Int32Array(256);
-      for (var n = 0; n < 256; n++) {
-        var c = n;
-        for (var k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-        table[n] = c;
-      }
-    }
-    var crc = -1;
-    for (var i = 0; i < bytes.length; i++) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >>> 8);
-    return (crc ^ -1) >>> 0;
+  // The same checksum as tools/web/pack.js.
+  function checksum(bytes) {
+    var words = Math.floor(bytes.length / 4);
+    var view = new Int32Array(bytes.buffer, bytes.byteOffset, words);
+    var h = bytes.length | 0, i;
+    for (i = 0; i < words; i++) h = Math.imul(h ^ view[i], 0x9e3779b1) + 0x7f4a7c15 | 0;
+    for (i = words * 4; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 0x9e3779b1) + 0x7f4a7c15 | 0;
+    return h >>> 0;
   }
 
   function fetchBytes(url) {
@@ -73,7 +68,7 @@
     }).then(function (buffer) {
       mark('dataArrived');
       var bytes = new Uint8Array(buffer);
-      if (bytes.length !== manifest.size || crc32(bytes) !== manifest.crc32)
+      if (bytes.length !== manifest.size || checksum(bytes) !== manifest.checksum)
         throw new Error('the game\'s data (' + manifest.package + ') arrived damaged: ' + bytes.length +
                         ' bytes, expected ' + manifest.size + ' with another checksum');
       manifest.files.forEach(function (f) {
