@@ -68,7 +68,7 @@ for wav in "$data"/bgm/*.wav; do
     fi
     cp "$ogg" "$site.new/bgm/"
 done
-node tools/web/compress.js "$site.new"
+node tools/web/compress.js "$site.new" "$web/compressed"
 rm -rf "$site" "$stage"
 mv "$site.new" "$site"
 

@@ -125,10 +125,11 @@ if [ ! -f "$prefix/.complete" ]; then
     archive libSDL2_mixer.a "$work/o-mix"
     cp "$m/include/SDL_mixer.h" "$prefix/include/SDL2/"
 
-    # HarfBuzz over FreeType, single-threaded: the files its amalgamation names.
+    # HarfBuzz over FreeType, single-threaded: the files its amalgamation names,
+    # for size (HB_LEAN leaves out what shaping does not need; -Os after -O2).
     h=$work/harfbuzz
     sed -n 's/^#include "\(hb-.*\.cc\)"$/\1/p' "$h/src/harfbuzz.cc" | sed "s|^|$h/src/|" \
-        | compile "$work/o-hb" -std=c++11 -fno-exceptions -fno-rtti -DHB_NO_MT -DHAVE_FREETYPE=1 \
+        | compile "$work/o-hb" -Os -std=c++11 -fno-exceptions -fno-rtti -DHB_NO_MT -DHB_LEAN -DHAVE_FREETYPE=1 \
             -I"$h/src" -I"$prefix/include/freetype2"
     archive libharfbuzz.a "$work/o-hb"
     mkdir -p "$prefix/include/harfbuzz"

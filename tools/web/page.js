@@ -168,6 +168,16 @@
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    // The sound files are at 44.1 kHz: a context at that rate spares the
+    // mixer resampling every effect at start and the music on every frame
+    // (the browser converts to the device's rate itself). SDL takes it if
+    // it is there, or makes its own.
+    Module.SDL2 = Module.SDL2 || {};
+    try {
+      Module.SDL2.audioContext = new AudioContext({ sampleRate: 44100 });
+    } catch (e) {
+      delete Module.SDL2.audioContext;
+    }
     addRunDependency('permoka-data');
     Promise.all([loadData(), loadSaves()]).then(function () {
       updateReplayLink();
