@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <dirent.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "platform/nearest_scaler.h"
 #include "platform/pads.h"
 #include "platform/png_writer.h"
+#include "platform/data_paths.h"
 #include "platform/text_queue.h"
 #include "platform/x11_window_size.h"
 
@@ -153,6 +156,7 @@ SDL_Rect Letterbox(int w, int h) {
     return box;
 }
 
+#ifndef __EMSCRIPTEN__
 // Any device node a GPU driver makes. Without one, OpenGL can only be a
 // software rasteriser, and loading it just to find that out is costly.
 bool GpuDeviceExists() {
@@ -164,6 +168,7 @@ bool GpuDeviceExists() {
     }
     return found || access("/dev/nvidia0", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
 }
+#endif
 
 bool IsXrgb(const SDL_PixelFormat* format) {
     return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
@@ -171,6 +176,7 @@ bool IsXrgb(const SDL_PixelFormat* format) {
 }
 constexpr uint64_t kTextCacheAge = 120;  // frames a rendering stays unused before it goes
 
+#ifndef __EMSCRIPTEN__
 bool IsSoftwareGl() {
     // glGetString(GL_RENDERER) of the context SDL just made for its renderer.
     using GetString = const unsigned char* (*)(unsigned);
@@ -181,6 +187,7 @@ bool IsSoftwareGl() {
     const char* text = reinterpret_cast<const char*>(name);
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
 }
+#endif
 
 // SDL falls back to drivers that draw nowhere anyone can see when there is no
 // display (offscreen; dummy and evdev when named): the game would run
@@ -255,8 +262,14 @@ void QuickerSdlStart() {
 }
 
 bool MakeWindow(const Options& options, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // The page scales the 800x600 canvas itself and offers its own full screen.
+    (void)options;
+    Uint32 flags = 0;
+#else
     // Hidden until the first frame is ready, so that it never shows an empty window.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+#endif
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("ペルモカ！", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth,
                               kCanvasHeight, flags);
@@ -363,6 +376,17 @@ SDL_Color ToColor(uint32_t rgb) {
     return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
 }
 
+#ifdef __EMSCRIPTEN__
+// No fontconfig in a browser: the font travels with the web data. The node
+// build of the sim finds it where Debian installs it.
+std::string FindFontFile(std::string& error) {
+    for (const std::string& file :
+         {DataPath("font/ipag.ttf"), std::string("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")})
+        if (access(file.c_str(), R_OK) == 0) return file;
+    error = "the font IPAGothic (font/ipag.ttf) is missing from the game's data";
+    return {};
+}
+#else
 std::string FindFontFile(std::string& error) {
     if (!FcInit()) {
         error = "fontconfig could not start";
@@ -390,6 +414,7 @@ std::string FindFontFile(std::string& error) {
     if (file.empty()) error = "the font IPAGothic was not found; install the package fonts-ipafont-gothic";
     return file;
 }
+#endif
 
 void EvictOldTexts() {
     for (auto it = textCache.begin(); it != textCache.end();) {
@@ -399,6 +424,34 @@ void EvictOldTexts() {
     for (auto it = widthCache.begin(); it != widthCache.end();) {
         if (frameCounter - it->second.lastUsed > kTextCacheAge) it = widthCache.erase(it);
         else ++it;
+    }
+}
+
+// The glyphs over their edge, one pixel in from its corner. Our own blend
+// rather than SDL's blitter, whose rounding depends on the SIMD the machine
+// has: the arithmetic of SDL's x86-64 path, so that a text looks the same on
+// every target (the browser's included) and as it always did on the desktop.
+void PutGlyphsOnEdge(const Pixels& glyphs, Pixels& edge) {
+    const int w = std::min(glyphs.width, edge.width - 1), h = std::min(glyphs.height, edge.height - 1);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* from = &glyphs.argb[static_cast<size_t>(y) * glyphs.width];
+        uint32_t* to = &edge.argb[static_cast<size_t>(y + 1) * edge.width + 1];
+        for (int x = 0; x < w; ++x) {
+            const uint32_t s = from[x], a = s >> 24;
+            if (a == 0) continue;
+            if (a == 255) {
+                to[x] = s;
+                continue;
+            }
+            const uint32_t d = to[x];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                const uint32_t weight = shift == 24 ? 255 : a;  // alpha itself: a*255 + dst*(255-a)
+                out |= std::min<uint32_t>(((sc * weight) >> 8) + ((dc * (255 - a)) >> 8), 255) << shift;
+            }
+            to[x] = out;
+        }
     }
 }
 
@@ -419,13 +472,9 @@ const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColo
     SDL_Surface* edge = TTF_RenderUTF8_Blended(edgeFont, text, ToColor(edgeColor));
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text, ToColor(color));
     CachedText entry;
-    bool ok = edge && glyphs;
-    if (ok) {
-        SDL_Rect at{1, 1, glyphs->w, glyphs->h};
-        SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(glyphs, nullptr, edge, &at);
-        ok = ToPixels(edge, entry.pixels);
-    }
+    Pixels glyphPixels;
+    bool ok = edge && glyphs && ToPixels(edge, entry.pixels) && ToPixels(glyphs, glyphPixels);
+    if (ok) PutGlyphsOnEdge(glyphPixels, entry.pixels);
     if (edge) SDL_FreeSurface(edge);
     if (glyphs) SDL_FreeSurface(glyphs);
     int height = 0;
@@ -440,7 +489,9 @@ const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColo
 // worth of anything else here.
 void AskRealSize() {
     int w = 0, h = 0;
+#ifndef __EMSCRIPTEN__
     if (!X11WindowSize(window, w, h)) w = h = 0;
+#endif
     if (w != output.realWidth || h != output.realHeight) {
         output.realWidth = w;
         output.realHeight = h;
@@ -508,7 +559,14 @@ void BeginFrame() {
     }
     void* memory = nullptr;
     int pitch = 0;
+#ifdef __EMSCRIPTEN__
+    // Drawn in the canvas's own buffer and uploaded, so that the page can
+    // read the last picture back (its tests do).
+    (void)memory;
+    output.locked = false;
+#else
     output.locked = SDL_LockTexture(screen, nullptr, &memory, &pitch) == 0;
+#endif
     canvas->Target(output.locked ? static_cast<uint32_t*>(memory) : nullptr, pitch / 4);
 }
 
@@ -622,11 +680,17 @@ bool Open(const Options& options, std::string& error) {
         // way by far; a render driver named in SDL_RENDER_DRIVER is obeyed.
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         bool driverNamed = driver && *driver;
+#ifdef __EMSCRIPTEN__
+        // WebGL is the browser's business: a streaming texture costs least there.
+        bool software = driverNamed && SDL_strcasecmp(driver, "software") == 0;
+#else
         bool software = driverNamed ? SDL_strcasecmp(driver, "software") == 0 : !GpuDeviceExists();
+#endif
         if (!MakeWindow(options, error)) return false;
         bool ready = software && UseFramebuffer();
         if (!ready) {
             ready = UseRenderer();
+#ifndef __EMSCRIPTEN__
             if (ready && rendererIsGl && !driverNamed && IsSoftwareGl()) {
                 // A GPU device with only a software GL rasteriser behind it
                 // (a virtual machine): that costs several times our own drawing.
@@ -634,6 +698,7 @@ bool Open(const Options& options, std::string& error) {
                 if (!MakeWindow(options, error)) return false;
                 ready = UseFramebuffer() || UseRenderer();
             }
+#endif
         }
         if (!ready && !software) ready = UseFramebuffer();
         if (!ready) {
