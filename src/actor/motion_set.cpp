@@ -1,9 +1,9 @@
 #include "actor/motion_set.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <unordered_map>
+
+#include "platform/os.h"
 
 namespace {
 
@@ -148,9 +148,8 @@ std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size) {
 }
 
 std::unique_ptr<MotionSet> LoadMotionSet(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;  // a FIFO would hang the open
-    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!Os::IsRegularFile(path)) return nullptr;  // a FIFO would hang the open
+    FILE* file = Os::OpenFile(path, "rb");
     if (!file) return nullptr;
     std::vector<uint8_t> bytes;
     uint8_t chunk[4096];

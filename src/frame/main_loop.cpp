@@ -16,6 +16,7 @@
 #include "platform/frame_clock.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
+#include "platform/os.h"
 #include "platform/pads.h"
 #include "platform/player_input.h"
 #include "platform/random.h"
@@ -141,9 +142,7 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     quitRequested = 0;
     quitting = false;
     frameNumber = 0;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGHUP, OnSignal);  // the terminal went away: end as for SIGTERM, with the save
+    Os::OnEndRequest(OnSignal);
     SetDataDir(options.dataDir);
 
     InitGameState();

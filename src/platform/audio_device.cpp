@@ -3,9 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +12,7 @@
 
 #include "platform/data_paths.h"
 #include "platform/error_report.h"
+#include "platform/os.h"
 
 #include "platform/soft_limiter.h"
 
@@ -55,37 +53,11 @@ int ToMixer(int volume255) {
     return volume255 * MIX_MAX_VOLUME / 255;
 }
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-// Whether any sound could be heard here: a sound server's socket, a sound
-// card's device node, or a driver the user chose. Without any, SDL would spend
-// up to a tenth of a second probing PulseAudio and ALSA (and ALSA would fill the
-// terminal with its complaints) only to find nothing.
-bool SoundMayBeThere() {
-    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER") || std::getenv("AUDIODEV")) return true;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string dir = runtime;
-        if (Exists(dir + "/pulse/native") || Exists(dir + "/pipewire-0")) return true;
-    }
-    if (Exists("/run/pulse/native") || Exists("/var/run/pulse/native") || Exists("/dev/dsp")) return true;
-    if (DIR* snd = opendir("/dev/snd")) {
-        bool card = false;
-        while (dirent* entry = readdir(snd))
-            if (std::strncmp(entry->d_name, "pcm", 3) == 0) card = true;
-        closedir(snd);
-        if (card) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool Open() {
     if (open) return true;
-    if (!SoundMayBeThere()) return false;
+    if (!Os::SoundMayBeThere()) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // The limiter goes in before the device starts, so every sample written
     // passes through it (and is counted).
@@ -179,8 +151,7 @@ int LoadMusic(const std::string& path) {
     if (!open) return -1;
     FreeMusic(musicHandle);
     // Music is streamed from its file, so only a regular file will do.
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) music = Mix_LoadMUS(path.c_str());
+    if (Os::IsRegularFile(path)) music = Mix_LoadMUS(path.c_str());
     if (!music) {
         ReportUnusableFile(path);
         return -1;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/os.h"
+
 namespace {
 
 uint32_t Crc32(const uint8_t* data, size_t length, uint32_t crc = 0) {
@@ -70,7 +72,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     PutChunk(out, "IHDR", header);
     PutChunk(out, "IDAT", z);
     PutChunk(out, "IEND", {});
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = Os::OpenFile(path, "wb");
     if (!file) return false;
     bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
     return std::fclose(file) == 0 && ok;

@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
-#include <dirent.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,8 +11,10 @@
 
 #include "platform/bmp_file.h"
 #include "platform/canvas.h"
+#include "platform/data_paths.h"
 #include "platform/keyboard.h"
 #include "platform/nearest_scaler.h"
+#include "platform/os.h"
 #include "platform/pads.h"
 #include "platform/png_writer.h"
 #include "platform/text_queue.h"
@@ -104,18 +102,6 @@ SDL_Rect Letterbox(int w, int h) {
         box.y = (h - box.h) / 2;
     }
     return box;
-}
-
-// Any device node a GPU driver makes. Without one, OpenGL can only be a
-// software rasteriser, and loading it just to find that out is costly.
-bool GpuDeviceExists() {
-    bool found = false;
-    if (DIR* dri = opendir("/dev/dri")) {
-        while (dirent* entry = readdir(dri))
-            if (!std::strncmp(entry->d_name, "renderD", 7) || !std::strncmp(entry->d_name, "card", 4)) found = true;
-        closedir(dri);
-    }
-    return found || access("/dev/nvidia0", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
 }
 
 bool IsXrgb(const SDL_PixelFormat* format) {
@@ -240,34 +226,6 @@ bool ToPixels(SDL_Surface* surface, Pixels& out) {
 
 SDL_Color ToColor(uint32_t rgb) {
     return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-}
-
-std::string FindFontFile(std::string& error) {
-    if (!FcInit()) {
-        error = "fontconfig could not start";
-        return {};
-    }
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    if (match) {
-        FcChar8* family = nullptr;
-        FcChar8* path = nullptr;
-        bool isIpa = false;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
-            const char* name = reinterpret_cast<const char*>(family);
-            if (std::strstr(name, "IPAGothic") || std::strstr(name, "IPAゴシック")) isIpa = true;
-        }
-        if (isIpa && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-            file = reinterpret_cast<const char*>(path);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    if (file.empty()) error = "the font IPAGothic was not found; install the package fonts-ipafont-gothic";
-    return file;
 }
 
 void EvictOldTexts() {
@@ -472,7 +430,7 @@ bool Open(const Options& options, std::string& error) {
         // way by far; a render driver named in SDL_RENDER_DRIVER is obeyed.
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         bool driverNamed = driver && *driver;
-        bool software = driverNamed ? SDL_strcasecmp(driver, "software") == 0 : !GpuDeviceExists();
+        bool software = driverNamed ? SDL_strcasecmp(driver, "software") == 0 : !Os::GpuDeviceExists();
         if (!MakeWindow(options, error)) return false;
         bool ready = software && UseFramebuffer();
         if (!ready) {
@@ -660,7 +618,7 @@ void DrawRotated(int handle, int cx, int cy, float scale, float radiansClockwise
 
 bool OpenFont(std::string& error) {
     if (font) return true;
-    std::string file = FindFontFile(error);
+    std::string file = Os::FindFontFile(DataDir(), error);
     if (file.empty()) return false;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         error = std::string("the font renderer could not start: ") + TTF_GetError();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "battle/battle_proc.h"
 #include "battle/life.h"
@@ -28,6 +27,7 @@
 #include "menu/title_menu_proc.h"
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
+#include "platform/os.h"
 #include "platform/pads.h"
 #include "platform/random.h"
 #include "platform/player_input.h"
@@ -221,12 +221,7 @@ private:
     }
 
     static long ResidentKb() {
-        long pages = 0, resident = 0;
-        FILE* statm = std::fopen("/proc/self/statm", "r");
-        if (!statm) return 0;
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+        return Os::ResidentKiB();
     }
 
     bool inBattle = false;
@@ -435,6 +430,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    Os::Utf8Arguments utf8(argc, argv);
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {
@@ -454,7 +450,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options.statePath.empty()) {
-        driver.stateFile = std::fopen(options.statePath.c_str(), "w");
+        driver.stateFile = Os::OpenFile(options.statePath, "wb");  // binary: the same bytes on every system
         if (!driver.stateFile) {
             std::fprintf(stderr, "permoka-sim: cannot write the state file %s\n", options.statePath.c_str());
             return 1;
@@ -462,7 +458,7 @@ int main(int argc, char** argv) {
     }
     FILE* audioLog = nullptr;
     if (!options.audioLogPath.empty()) {
-        audioLog = std::fopen(options.audioLogPath.c_str(), "w");
+        audioLog = Os::OpenFile(options.audioLogPath, "wb");
         if (!audioLog) {
             std::fprintf(stderr, "permoka-sim: cannot write the audio log %s\n", options.audioLogPath.c_str());
             return 1;
