@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actor/field.h"
+#include "actor/scenery.h"
 #include "actor/terrain_map.h"
 #include "frame/game_state.h"
 #include "platform/draw_queue.h"
@@ -182,7 +183,7 @@ TEST(TerrainMap, LoadMapMakesTheMapOnceAndTheFrameStepsIt) {
     TerrainMap* map = State().terrainMap;
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->LayoutNumber(), 1);
-    UpdateGameState();
+    StepScenery();
     EXPECT_EQ(map->Counter(), 2);
     LoadMap(3);
     EXPECT_EQ(State().terrainMap, map);

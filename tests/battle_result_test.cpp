@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "actor/scenery.h"
 #include "battle/life.h"
 #include "battle/result_proc.h"
 #include "frame/game_state.h"
@@ -25,7 +26,8 @@ protected:
     void SetUp() override {
         ClearProcTable();
         InitGameState();
-        for (ScoreDisplay& s : State().scores) s.Reset(0);
+        InitScenery();
+        for (int p = 0; p < kPlayerSlots; ++p) SetScore(p, 0);
         for (uint32_t& best : State().areaBest) best = 40000;
         ClearSeRequests();
         ClearTextQueue();
@@ -98,27 +100,27 @@ TEST_F(ResultTest, BonusesFollowTheAreaAndTheTallies) {
 
 TEST_F(ResultTest, PaysOnFrame180AndReportsDoneAfter360) {
     Play(1, 0, {10, 2, false});
-    State().scores[0].Reset(190000);
+    SetScore(0, 190000);
     LifeOf(0).Reset(0);
     ResultProc* result = CreateResult(nullptr);
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(SeRequested(34));
 
     RunTo(result, 180);
-    EXPECT_EQ(State().scores[0].score, 190000);
+    EXPECT_EQ(State().scores[0], 190000);
     EXPECT_EQ(ResultProc::Total(0), 23000);
     EXPECT_EQ(result->ValueShown(0, 6), 23000);  // counted up by now, not yet paid
     EXPECT_FALSE(SeRequested(35));
 
     result->Update();  // frame 180
-    EXPECT_EQ(State().scores[0].score, 213000);
+    EXPECT_EQ(State().scores[0], 213000);
     EXPECT_EQ(LifeOf(0).Lives(), 4);  // the bonus crossed 200000
     EXPECT_TRUE(SeRequested(35));
     EXPECT_FALSE(result->Compare());  // one player: nothing to compare
 
     RunTo(result, 361);
     EXPECT_FALSE(result->Done());
-    EXPECT_EQ(State().scores[0].score, 213000);  // paid once
+    EXPECT_EQ(State().scores[0], 213000);  // paid once
     result->Update();  // frame 361
     EXPECT_TRUE(result->Done());
     EXPECT_EQ(result->RowX(0), -400);

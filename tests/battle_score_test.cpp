@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "actor/scenery.h"
 #include "battle/life.h"
 #include "battle/rest.h"
-#include "battle/score.h"
+#include "battle/score_display.h"
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
 #include "platform/draw_queue.h"
@@ -26,7 +27,9 @@ class ScoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitGameState();
-        for (ScoreDisplay& s : State().scores) s.Reset(0);
+        InitScoreDisplays();
+        InitScenery();
+        for (int p = 0; p < kPlayerSlots; ++p) SetScore(p, 0);
         ClearSeRequests();
     }
 };
@@ -51,11 +54,11 @@ TEST_F(ScoreTest, ExtendsGiveOneLifePerAddition) {
         {999999999, 1, 999999999, 0},
     };
     for (const Case& c : cases) {
-        State().scores[0].Reset(c.before);
+        SetScore(0, c.before);
         LifeOf(0).Reset(0);
         ClearSeRequests();
         AddScore(0, c.points);
-        EXPECT_EQ(State().scores[0].score, c.after) << c.before << " + " << c.points;
+        EXPECT_EQ(State().scores[0], c.after) << c.before << " + " << c.points;
         EXPECT_EQ(LifeOf(0).Lives(), 3 + c.lives) << c.before << " + " << c.points;
         EXPECT_EQ(ExtendSounds(), c.lives) << c.before << " + " << c.points;
     }
@@ -63,10 +66,10 @@ TEST_F(ScoreTest, ExtendsGiveOneLifePerAddition) {
 
 TEST_F(ScoreTest, CounterEasesToTheNewScore) {
     AddScore(1, 12345);
-    EXPECT_EQ(State().scores[1].shown.Value(), 0);
-    for (int i = 0; i < 55; ++i) State().scores[1].Step();
-    EXPECT_EQ(State().scores[1].ShownValue(), 12340);
-    EXPECT_EQ(State().scores[0].score, 0);
+    EXPECT_EQ(ScoreDisplayOf(1).shown.Value(), 0);
+    for (int i = 0; i < 55; ++i) ScoreDisplayOf(1).Step();
+    EXPECT_EQ(ScoreDisplayOf(1).ShownValue(), 12340);
+    EXPECT_EQ(State().scores[0], 0);
 }
 
 TEST_F(ScoreTest, NinthLifeIsTheLastButTheSoundStillPlays) {
@@ -84,12 +87,13 @@ TEST_F(ScoreTest, NinthLifeIsTheLastButTheSoundStillPlays) {
 TEST_F(ScoreTest, NobodyScoresNothing) {
     AddScore(kNoPlayer, 500000);
     AddScore(-1, 500000);
-    for (int p = 0; p < kPlayerSlots; ++p) EXPECT_EQ(State().scores[p].score, 0);
+    for (int p = 0; p < kPlayerSlots; ++p) EXPECT_EQ(State().scores[p], 0);
     EXPECT_EQ(ExtendSounds(), 0);
 }
 
 TEST(LifeTest, StartsWithThreeLivesAtTheirCorners) {
     InitGameState();
+    InitScenery();
     EXPECT_EQ(LifeOf(0).Lives(), 3);
     EXPECT_EQ(LifeOf(1).Lives(), 3);
     EXPECT_EQ(LifeOf(0).Position(), Vec2(10.0f, 560.0f));

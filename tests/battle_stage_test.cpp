@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/scenery.h"
 #include "battle/stage_scripts.h"
 #include "battle/stage_seq.h"
 #include "enemy/enemy.h"
@@ -25,6 +26,7 @@ protected:
     static void SetUpTestSuite() {
         UseGeneratedData();
         InitGameState();
+        InitScenery();
     }
     void SetUp() override {
         CreateEffectProc();
@@ -229,13 +231,13 @@ TEST_F(StageSeqTest, CommandsReachTheGameState) {
     StageSeq seq(0, slots, 128);
     seq.LoadScript(script);
     seq.Step();
-    for (int f = 0; f < 60; ++f) UpdateGameState();
+    for (int f = 0; f < 60; ++f) StepScenery();
     EXPECT_FLOAT_EQ(s.scrollVelocity.x, 100.0f);
     EXPECT_FLOAT_EQ(s.scrollVelocity.y, -75.0f);
     EXPECT_FLOAT_EQ(s.verticalScale, 0.7f);
-    EXPECT_EQ(s.background[0].Value(), 56);
-    EXPECT_EQ(s.background[1].Value(), 104);
-    EXPECT_EQ(s.background[2].Value(), 148);
+    EXPECT_EQ(TheScenery().sky[0].Value(), 56);
+    EXPECT_EQ(TheScenery().sky[1].Value(), 104);
+    EXPECT_EQ(TheScenery().sky[2].Value(), 148);
     EXPECT_TRUE(BGObjCount() > 0 || BGObjProc::Instance()->SpawnerOf(3).active);
 }
 

@@ -59,7 +59,7 @@ protected:
         GameState& s = State();
         s.playerCount = 1;
         s.loop = 0;
-        s.scores[0].score = 0;
+        s.scores[0] = 0;
         s.kills[0] = 0;
         s.bestChain[0] = 0;
         s.bonusLevel = 0;
@@ -115,7 +115,7 @@ TEST_F(ChainTest, AShotKillHasChainOneAndPaysTheScoreOnce) {
     EXPECT_TRUE(Requested(13)) << "Hit.wav";
 
     EXPECT_EQ(RunUntilEmpty(), 8 + 2) << "eight frames of spin, then deleted in the next pass";
-    EXPECT_EQ(State().scores[0].score, 100);
+    EXPECT_EQ(State().scores[0], 100);
     EXPECT_EQ(State().kills[0], 1);
     EXPECT_EQ(State().bestChain[0], 1);
     EXPECT_EQ(BurstCount(), 1);
@@ -142,7 +142,7 @@ TEST_F(ChainTest, AFlungBodyChainsIntoTheNextAndEachCountsOneMore) {
     ASSERT_TRUE(third->IsDying());
     EXPECT_EQ(third->chain, 3);
     ASSERT_GT(RunUntilEmpty(), 0);
-    EXPECT_EQ(State().scores[0].score, 100 * 1 + 100 * 2 + 100 * 3);
+    EXPECT_EQ(State().scores[0], 100 * 1 + 100 * 2 + 100 * 3);
     EXPECT_EQ(State().kills[0], 3);
     EXPECT_EQ(State().bestChain[0], 3);
     EXPECT_TRUE(HasEffect(27));
@@ -158,7 +158,7 @@ TEST_F(ChainTest, LongChainsShowTheLastLabel) {
     ASSERT_GT(RunUntilEmpty(), 0);
     EXPECT_TRUE(HasEffect(34));
     EXPECT_FALSE(HasEffect(25 + 15)) << "kind 40 is another effect, never a label";
-    EXPECT_EQ(State().scores[0].score, 1500);
+    EXPECT_EQ(State().scores[0], 1500);
 }
 
 TEST_F(ChainTest, AStrikingBurstPassesItsChainOn) {
@@ -266,7 +266,7 @@ TEST_F(ChainTest, DieNowEndsTheSpinInTheNextUpdate) {
     EXPECT_TRUE(bomb->IsRemoveRequested());
     slots.Step();
     EXPECT_EQ(slots.LiveCount(), 0);
-    EXPECT_EQ(State().scores[0].score, 0);
+    EXPECT_EQ(State().scores[0], 0);
     EXPECT_EQ(State().kills[0], 0);
     ASSERT_EQ(BurstCount(), 1);
     EXPECT_EQ(BurstAt(0)->Owner(), 0) << "an ownerless kill still bursts, for player 1";
@@ -304,7 +304,7 @@ TEST_F(ChainTest, AGroupMemberThatGetsAwayDropsNoItemAndResetsTheLadder) {
     EXPECT_EQ(State().bonusLevel, 0);
     EXPECT_EQ(State().groupQuota[3], 1) << "only kills count down";
     EXPECT_EQ(ItemCount(), 0);
-    EXPECT_EQ(State().scores[0].score, 100);
+    EXPECT_EQ(State().scores[0], 100);
 }
 
 TEST_F(ChainTest, DiscardedAndPrototypeEnemiesPayNothing) {
@@ -321,7 +321,7 @@ TEST_F(ChainTest, DiscardedAndPrototypeEnemiesPayNothing) {
     Enemy* alive = slots.Spawn(1, Vec2(400.0f, 300.0f), 3);
     alive->hp = 1;
     slots.DiscardAll();
-    EXPECT_EQ(State().scores[0].score, 0);
+    EXPECT_EQ(State().scores[0], 0);
     EXPECT_EQ(State().bonusLevel, 4);
     EXPECT_EQ(BurstCount(), 0);
 }

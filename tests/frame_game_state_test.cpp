@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "actor/scenery.h"
 #include "actor/ut/chase_obj.h"
 #include "actor/ut/chase_value.h"
 #include "actor/ut/simple_value.h"
+#include "battle/pause.h"
+#include "battle/score_display.h"
 #include "frame/game_state.h"
 #include "platform/text_queue.h"
 
@@ -17,6 +20,7 @@ protected:
     void SetUp() override {
         State() = GameState{};
         InitGameState();
+        InitScenery();
     }
     void TearDown() override { State() = GameState{}; }
 };
@@ -52,13 +56,13 @@ TEST_F(GameStateTest, ABattleStartsWithAnEmptySpawnQueueAndTheItemLadderAtTheBot
 TEST_F(GameStateTest, TopScoresTakeEqualScoresBelowAndDropTheTenth) {
     for (int i = 0; i < 10; ++i) State().topScores[i] = 1000000 - 100000 * i;
     State().playerCount = 2;
-    State().scores[0].score = 600000;  // equal to the fifth: goes sixth
-    State().scores[1].score = 50;      // below the tenth: not recorded
+    State().scores[0] = 600000;  // equal to the fifth: goes sixth
+    State().scores[1] = 50;      // below the tenth: not recorded
     RecordTopScores();
     EXPECT_EQ(State().topScores[4], 600000u);
     EXPECT_EQ(State().topScores[5], 600000u);
     EXPECT_EQ(State().topScores[9], 200000u);
-    State().scores[1].score = 2000000;  // the second player can push the first down
+    State().scores[1] = 2000000;  // the second player can push the first down
     RecordTopScores();
     EXPECT_EQ(State().topScores[0], 2000000u);
 }
@@ -84,21 +88,30 @@ TEST_F(GameStateTest, TalliesQuotasAndTheFurthestPoint) {
 
 TEST_F(GameStateTest, BackgroundFadeMovesLinearlyOrAtOnce) {
     FadeBackground(100, 0, 50, 10, false);
-    for (int i = 0; i < 5; ++i) UpdateGameState();
-    EXPECT_EQ(State().background[0].Value(), 50);
-    EXPECT_EQ(State().background[2].Value(), 25);
+    for (int i = 0; i < 5; ++i) StepScenery();
+    EXPECT_EQ(TheScenery().sky[0].Value(), 50);
+    EXPECT_EQ(TheScenery().sky[2].Value(), 25);
     FadeBackground(0, 0, 0, 0, true);
-    EXPECT_EQ(State().background[0].Value(), 0);
+    EXPECT_EQ(TheScenery().sky[0].Value(), 0);
 }
 
-TEST_F(GameStateTest, PauseOverlayUnpausesOutsideABattle) {
-    State().mainProcType = kProcTitle;
+TEST_F(GameStateTest, APauseLeftBehindIsLiftedByTheLogicAndTheOverlayOnlyDraws) {
+    State().mainProcType = kProcBattle;
     State().paused = true;
     ClearTextQueue();
+    SettlePause();
+    EXPECT_TRUE(State().paused);  // a battle keeps its pause
     DrawPauseOverlay();
-    EXPECT_FALSE(State().paused);
+    EXPECT_TRUE(State().paused);
     EXPECT_EQ(TextQueueCount(), 2);
     EXPECT_STREQ(QueuedText(0).text, "Pause");
+    ClearTextQueue();
+
+    State().mainProcType = kProcTitle;
+    DrawPauseOverlay();
+    EXPECT_TRUE(State().paused);  // drawing changes nothing
+    SettlePause();
+    EXPECT_FALSE(State().paused);
     ClearTextQueue();
 }
 

@@ -31,8 +31,20 @@ public:
             Finish();
         }
     }
+    void Settle() override { events.push_back(std::to_string(FrameNumber()) + " S" + std::to_string(number)); }
     void Draw() override { events.push_back(std::to_string(FrameNumber()) + " D" + std::to_string(number)); }
     int number;
+};
+
+// Killed in its first update; its Draw would be a fault once the sweep has run.
+class Doomed : public Proc {
+public:
+    Doomed() : Proc(nullptr, false) {}
+    void Update() override {
+        events.push_back(std::to_string(FrameNumber()) + " Udoomed");
+        Kill();
+    }
+    void Draw() override { events.push_back(std::to_string(FrameNumber()) + " Ddoomed"); }
 };
 
 Proc* MakeScene() { return CreateProc<Scene>(++scenesMade); }
@@ -50,12 +62,14 @@ public:
         if (last) finalFrame = frame;
     }
     bool StopAfter(int frame) override { return frame >= stopAfter; }
+    bool RunsPictureStep(int frame) override { return frame % picturesEvery == 0; }
 
     std::vector<std::pair<int, int>> presses;  // frame, key held at that frame's sampling
     uint8_t keys[256] = {};
     int lastFrame = -1;
     int finalFrame = -1;
     int stopAfter = 1000;
+    int picturesEvery = 1;
 };
 
 class MainLoopTest : public ::testing::Test {
@@ -95,10 +109,36 @@ TEST_F(MainLoopTest, AFinishedSceneIsDrawnOnceMoreThenOneFrameRunsWithoutAScene)
     finishAtFrame = 2;
     driver.stopAfter = 5;
     ASSERT_EQ(RunGame(options, driver), 0);
-    EXPECT_EQ(EventsOf(0), (std::vector<std::string>{"U1", "D1"}));  // made and updated in its first frame
-    EXPECT_EQ(EventsOf(2), (std::vector<std::string>{"U1", "D1"}));  // finishes, still drawn
-    EXPECT_TRUE(EventsOf(3).empty());                                // deleted: a frame without a scene
-    EXPECT_EQ(EventsOf(4), (std::vector<std::string>{"U2", "D2"}));  // the next one
+    EXPECT_EQ(EventsOf(0), (std::vector<std::string>{"U1", "S1", "D1"}));  // made and updated in its first frame
+    EXPECT_EQ(EventsOf(2), (std::vector<std::string>{"U1", "S1", "D1"}));  // finishes, still drawn
+    EXPECT_TRUE(EventsOf(3).empty());                                      // deleted: a frame without a scene
+    EXPECT_EQ(EventsOf(4), (std::vector<std::string>{"U2", "S2", "D2"}));  // the next one
+}
+
+TEST_F(MainLoopTest, TheLogicStepSettlesAndSweepsBeforeThePictureStepDraws) {
+    driver.stopAfter = 1;
+    ASSERT_TRUE(StartGame(options, driver));
+    CreateProc<Doomed>();
+    while (RunOneFrame(driver)) {
+    }
+    ASSERT_EQ(FinishGame(options), 0);
+    EXPECT_EQ(EventsOf(0), (std::vector<std::string>{"Udoomed", "U1", "S1", "D1"}));
+    EXPECT_EQ(EventsOf(1), (std::vector<std::string>{"U1", "S1", "D1"}));
+}
+
+TEST_F(MainLoopTest, AFrameWithoutItsPictureStepStillRunsItsLogicAndSampling) {
+    // Q (player 1's pause) held at the sampling of frame 1: a picture-less
+    // frame must still sample, or the pause would never come.
+    State().mainProcType = kProcBattle;
+    driver.picturesEvery = 3;
+    driver.presses = {{1, Keyboard::kQ}};
+    driver.stopAfter = 4;
+    ASSERT_EQ(RunGame(options, driver), 0);
+    EXPECT_EQ(EventsOf(0), (std::vector<std::string>{"U1", "S1", "D1"}));
+    EXPECT_EQ(EventsOf(1), (std::vector<std::string>{"U1", "S1"}));
+    EXPECT_TRUE(EventsOf(2).empty());  // paused, and no picture either
+    EXPECT_EQ(EventsOf(3), (std::vector<std::string>{"D1"}));
+    EXPECT_TRUE(State().paused);
 }
 
 TEST_F(MainLoopTest, EscapeEndsTheGameAfterTheFrameItIsSeenInAndSaves) {
@@ -116,10 +156,10 @@ TEST_F(MainLoopTest, PauseInABattleStopsUpdatesButNotDrawing) {
     driver.presses = {{1, Keyboard::kQ}, {4, Keyboard::kQ}};
     driver.stopAfter = 6;
     ASSERT_EQ(RunGame(options, driver), 0);
-    EXPECT_EQ(EventsOf(1), (std::vector<std::string>{"U1", "D1"}));
+    EXPECT_EQ(EventsOf(1), (std::vector<std::string>{"U1", "S1", "D1"}));
     EXPECT_EQ(EventsOf(2), (std::vector<std::string>{"D1"}));  // paused: drawn, not updated
     EXPECT_EQ(EventsOf(4), (std::vector<std::string>{"D1"}));
-    EXPECT_EQ(EventsOf(5), (std::vector<std::string>{"U1", "D1"}));  // released: running again
+    EXPECT_EQ(EventsOf(5), (std::vector<std::string>{"U1", "S1", "D1"}));  // released: running again
     EXPECT_FALSE(State().paused);
 }
 
@@ -128,7 +168,7 @@ TEST_F(MainLoopTest, PauseIsIgnoredOutsideABattle) {
     driver.presses = {{1, Keyboard::kQ}};
     driver.stopAfter = 3;
     ASSERT_EQ(RunGame(options, driver), 0);
-    EXPECT_EQ(EventsOf(2), (std::vector<std::string>{"U1", "D1"}));
+    EXPECT_EQ(EventsOf(2), (std::vector<std::string>{"U1", "S1", "D1"}));
 }
 
 TEST_F(MainLoopTest, PauseIsIgnoredWhileAFinishedSceneHandsOver) {
@@ -145,7 +185,7 @@ TEST_F(MainLoopTest, PauseIsIgnoredWhileAFinishedSceneHandsOver) {
         ASSERT_EQ(RunGame(options, driver), 0);
         EXPECT_FALSE(State().paused);
         EXPECT_TRUE(EventsOf(3).empty()) << "the finished scene was kept on screen under a pause";
-        EXPECT_EQ(EventsOf(4), (std::vector<std::string>{"U2", "D2"}));
+        EXPECT_EQ(EventsOf(4), (std::vector<std::string>{"U2", "S2", "D2"}));
         TearDown();
     }
 }

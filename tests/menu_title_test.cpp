@@ -107,8 +107,9 @@ protected:
         ClearDrawQueues();
         ClearSeRequests();
         UpdateAllProcs();
-        DrawAllProcs();
+        SettleAllProcs();
         SweepDeadProcs();
+        DrawAllProcs();
         SampleInput(0, 0, keys);
         SampleInput(1, 0, keys);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "actor/scenery.h"
 #include "frame/game_state.h"
 #include "player/planet.h"
 #include "player/train.h"
@@ -19,6 +20,7 @@ TEST(Train, WheelsTurnWithTheScrollAndStayStillWithout) {
     };
     for (const Case& c : cases) {
         InitGameState();
+        InitScenery();
         State().scrollVelocity = Vec2(c.scrollX, 0.0f);
         Train train;
         train.Reset();

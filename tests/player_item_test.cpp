@@ -24,7 +24,7 @@ protected:
         State().verticalScale = 0.0f;
         State().terrainMap = nullptr;
         State().bonusLevel = 0;
-        for (ScoreDisplay& s : State().scores) s.Reset(0);
+        for (int p = 0; p < kPlayerSlots; ++p) SetScore(p, 0);
         State().playerPosition[0] = Vec2(400.0f, 300.0f);
         CreateEffectProc();
         CreateItemProc();
@@ -144,14 +144,14 @@ TEST_F(ItemTest, CollectingPaysAndRaisesTheLadder) {
     const Case cases[] = {{1, 100, 1, 31}, {5, 1600, 5, 31}, {8, 12800, 8, 31}, {9, 25600, 8, 32}};
     for (const Case& c : cases) {
         State().bonusLevel = 0;
-        State().scores[0].Reset(0);
+        SetScore(0, 0);
         ClearSeRequests();
         RemoveAllEffects();
         EffectProc::Instance()->Update();
         Item& item = Drop(c.kind, Vec2(400.0f, 300.0f));
         item.OnHit(From(kActorPlayer, 0));
         EXPECT_TRUE(item.removeRequested);
-        EXPECT_EQ(State().scores[0].score, c.score) << c.kind;
+        EXPECT_EQ(State().scores[0], c.score) << c.kind;
         EXPECT_EQ(State().bonusLevel, c.bonusLevel) << c.kind;
         ASSERT_GE(SeRequestCount(), 1);
         EXPECT_EQ(SeRequestAt(0), c.se) << c.kind;
@@ -170,8 +170,8 @@ TEST_F(ItemTest, TwoPlayersInOneFrameBothCollect) {
     Item& item = Drop(4, Vec2(400.0f, 300.0f));
     item.OnHit(From(kActorPlayer, 0));
     item.OnHit(From(kActorPlayer, 1));  // still in the pool until its next update
-    EXPECT_EQ(State().scores[0].score, 800);
-    EXPECT_EQ(State().scores[1].score, 800);
+    EXPECT_EQ(State().scores[0], 800);
+    EXPECT_EQ(State().scores[1], 800);
     ItemProc::Instance()->Update();
     EXPECT_EQ(ItemCount(), 0);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "actor/scenery.h"
 #include "actor/terrain_map.h"
 #include "battle/life.h"
 #include "frame/game_state.h"
@@ -34,6 +35,7 @@ protected:
         if (!OpenHeadlessVideo(error)) GTEST_SKIP() << error;
         SetDataDir(PERMOKA_DATA_DIR);
         InitGameState();
+        InitScenery();
         ResetAllInput();
         State().verticalScale = kGravity;
         // A bare field unless a test brings the platforms in.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actor/angles.h"
+#include "actor/scenery.h"
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
 #include "platform/video.h"
@@ -18,6 +19,7 @@ protected:
         if (!OpenHeadlessVideo(error)) GTEST_SKIP() << error;
         SetDataDir(PERMOKA_DATA_DIR);
         InitGameState();
+        InitScenery();
     }
 };
 

@@ -89,14 +89,12 @@ std::string FirstDifference(const std::string& expectedText, const std::string& 
     return "";
 }
 
-class ReplaySuite : public ::testing::TestWithParam<Case> {};
-
-TEST_P(ReplaySuite, PlaysAsExpected) {
-    const Case& c = GetParam();
+// Runs one case with extra options and holds it against the case's own expectation.
+void PlayCase(const Case& c, const std::string& extra) {
     TempDir dir;
     std::string command = "cd '" + kSuite + "' && " + kSim + " --data " + kData + " --save " + dir.File("save.bin") +
                           (c.frames == "-" ? "" : " --frames " + c.frames) + " --state " + dir.File("state.jsonl") +
-                          " --state-every 60 " + c.options + " 2>&1";
+                          " --state-every 60 " + c.options + extra + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -109,9 +107,16 @@ TEST_P(ReplaySuite, PlaysAsExpected) {
     std::string expected = ReadFile(kSuite + "/expected/" + c.name + ".jsonl");
     ASSERT_FALSE(expected.empty()) << "no expected/" << c.name << ".jsonl: run tools/replays/update.sh";
     std::string difference = FirstDifference(expected, ReadFile(dir.File("state.jsonl")));
-    EXPECT_EQ(difference, "") << c.name << ": " << difference
+    EXPECT_EQ(difference, "") << c.name << extra << ": " << difference
                               << "\n(after an intended change: tools/replays/update.sh, and say in the commit what moved)";
 }
+
+class ReplaySuite : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ReplaySuite, PlaysAsExpected) { PlayCase(GetParam(), ""); }
+
+// Drawing changes nothing: without a single picture step every case gives the same lines.
+TEST_P(ReplaySuite, PlaysTheSameWithoutPictures) { PlayCase(GetParam(), " --no-pictures"); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaySuite, ::testing::ValuesIn(LoadCases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });

@@ -145,6 +145,5 @@ void Charactor::Update() {
 
 void Charactor::Draw() {
     if (motionCount == 0) return;
-    graphic = current->CurrentImage();
-    DrawObject::Draw();
+    DrawObject::DrawImage(current->CurrentImage());
 }

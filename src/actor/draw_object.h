@@ -38,6 +38,9 @@ public:
     void Draw() const;
 
 protected:
+    // The same with another picture in place of graphic (an actor's current frame).
+    void DrawImage(int image) const;
+
     bool active = true;
     bool visible = true;
     int graphic = -1;

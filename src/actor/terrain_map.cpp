@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "frame/game_state.h"
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
 
@@ -192,4 +193,13 @@ bool TerrainMap::PlatformLanding(Vec2 oldPos, Vec2 newPos, Vec2 size, float& y) 
         return true;
     }
     return false;
+}
+
+void LoadMap(int layout) {
+    GameState& state = State();
+    if (!state.terrainMap) {
+        state.terrainMap = new TerrainMap;
+        state.terrainMap->LoadTiles();
+    }
+    state.terrainMap->SetLayout(layout);
 }

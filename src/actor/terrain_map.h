@@ -55,3 +55,8 @@ private:
     int counter = 0;  // +2 a frame
     bool placed[kMapRows * kMapColumns] = {};
 };
+
+// The game's one terrain (State().terrainMap): made, its tiles cut from
+// "MapChip.bmp", on first use and kept for the whole run; selects layout 0..4
+// and starts it arriving. StepScenery steps it.
+void LoadMap(int layout);

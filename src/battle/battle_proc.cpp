@@ -1,11 +1,13 @@
 #include "battle/battle_proc.h"
 
 #include "actor/hit_test.h"
+#include "actor/scenery.h"
 #include "actor/terrain_map.h"
 #include "battle/controls_hint_proc.h"
 #include "battle/finale_proc.h"
 #include "battle/life.h"
 #include "battle/rest.h"
+#include "battle/score_display.h"
 #include "battle/stage_scripts.h"
 #include "battle/result_proc.h"
 #include "enemy/bullet.h"
@@ -91,6 +93,7 @@ void BattleProc::Setup() {
     GameState& s = State();
     stateFrames = 0;
     BattleReset();
+    ClearScenery();
     LoadStageTallies(sequence);
     int area = sequence.Area();
     if (!OpensWorld(area)) SetUpLateStart(area);
@@ -209,7 +212,7 @@ void BattleProc::Draw() {
     if (s.terrainMap) s.terrainMap->DrawMap();
     enemies.Draw();
     for (int p = 0; p < s.playerCount; ++p) {
-        s.scores[p].Draw();
+        ScoreDisplayOf(p).Draw();
         LifeOf(p).Draw();
     }
     RestOf().Draw();

@@ -1,7 +1,6 @@
 #include "battle/life.h"
 
 #include "frame/game_state.h"
-#include "frame/main_loop.h"
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
 #include "player/character_def.h"
@@ -21,8 +20,12 @@ int icons[3] = {-1, -1, -1};
 Life::~Life() { Release(); }
 
 void Life::Reset(int who) {
+    Place(who);
+    SetSpareLives(who, 3);
+}
+
+void Life::Place(int who) {
     player = who;
-    lives = 3;
     rightToLeft = who == 0 ? 0 : 1;
     position = who == 0 ? Vec2(10.0f, 560.0f) : Vec2(790.0f, 560.0f);
 }
@@ -35,7 +38,7 @@ void Life::Load() {
 
 void Life::Release() {
     // At shutdown the registry goes by itself; the images must not be freed twice.
-    if (!loaded || Quitting()) return;
+    if (!loaded || ImagesClosing()) return;
     for (int& icon : icons) {
         if (icon >= 0) UnloadImage(icon);
         icon = -1;
@@ -50,11 +53,8 @@ int Life::Character() const {
     return chosen && chosen->number >= 0 && chosen->number < 3 ? chosen->number : kCharacterBoy;
 }
 
-void Life::SetLives(int n) { lives = n > kMaxLives ? kMaxLives : n; }
-
-void Life::AddLives(int n) { SetLives(lives + n); }
-
 int Life::IconPositions(int xs[kMaxIcons]) const {
+    const int lives = Lives();
     int n = lives < kMaxIcons ? lives : kMaxIcons;
     if (n < 0) n = 0;
     const int x = int(position.x);
@@ -76,11 +76,10 @@ void Life::Draw() {
 
 Life& LifeOf(int player) {
     // Never destroyed: the HUD outlives every scene and the image registry.
-    static Life* lives = new Life[kPlayerSlots];
+    static Life* lives = [] {
+        Life* made = new Life[kPlayerSlots];
+        for (int p = 0; p < kPlayerSlots; ++p) made[p].Place(p);
+        return made;
+    }();
     return lives[IsPlayer(player) ? player : 0];
-}
-
-void InitLives() {
-    LifeOf(0).Reset(0);
-    LifeOf(1).Reset(1);
 }

@@ -1,11 +1,11 @@
 #pragma once
+#include "frame/game_state.h"
 #include "platform/vec2.h"
 
-// A player's spare lives and their icons in the HUD. One object per player
-// lives beside the game state for the whole run (LifeOf).
+// A player's spare lives (the number is State().lives) and their icons in the
+// HUD. One object per player lives beside the game state for the whole run (LifeOf).
 class Life {
 public:
-    static constexpr int kMaxLives = 9;
     static constexpr int kMaxIcons = 7;
     static constexpr int kIconStep = 26;  // icon width 24 plus 2
 
@@ -18,9 +18,9 @@ public:
     virtual void Draw();
     virtual void Release();
 
-    int Lives() const { return lives; }
-    void SetLives(int n);  // capped at 9
-    void AddLives(int n);  // capped at 9
+    int Lives() const { return SpareLives(player); }
+    void SetLives(int n) { SetSpareLives(player, n); }  // capped at 9
+    void AddLives(int n) { SetLives(Lives() + n); }    // capped at 9
     // Whose icons show: the player's chosen character (0 Boy, 1 Girl, 2 Space), Boy before any choice.
     int Character() const;
     int Player() const { return player; }
@@ -30,15 +30,15 @@ public:
     // The x of each icon Draw queues, in queueing order; returns how many (at most 7).
     int IconPositions(int xs[kMaxIcons]) const;
 
+    // Whose lives it shows and where, without touching the number.
+    void Place(int player);
+
 private:
     int player = 0;
     Vec2 position;
     int rightToLeft = 0;
-    int lives = 3;
     int frames = 0;
 };
 
 // The Life object of player 0..3 (the game uses 0 and 1).
 Life& LifeOf(int player);
-// Start-up: resets the two players' Life objects.
-void InitLives();

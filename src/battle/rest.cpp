@@ -1,6 +1,5 @@
 #include "battle/rest.h"
 
-#include "frame/main_loop.h"
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
 
@@ -29,7 +28,7 @@ void Rest::Load() {
 }
 
 void Rest::Release() {
-    if (!loaded || Quitting()) return;
+    if (!loaded || ImagesClosing()) return;
     if (bar >= 0) UnloadImage(bar);
     if (train >= 0) UnloadImage(train);
     bar = train = -1;

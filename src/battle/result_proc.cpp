@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "battle/score.h"
 #include "frame/game_state.h"
 #include "platform/sound.h"
 #include "platform/text_queue.h"

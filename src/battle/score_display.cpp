@@ -2,11 +2,33 @@
 
 #include <cstdio>
 
+#include "frame/game_state.h"
 #include "platform/text_queue.h"
 
-void ScoreDisplay::Reset(int value) {
-    score = value;
-    shown.Setup(value, value, 55);
+namespace {
+ScoreDisplay displays[kPlayerSlots];
+
+void Follow(int player, int score, bool roll) {
+    ScoreDisplay& display = ScoreDisplayOf(player);
+    if (roll)
+        display.RollTo(score);
+    else
+        display.Reset(score);
+}
+}  // namespace
+
+ScoreDisplay& ScoreDisplayOf(int player) { return displays[IsPlayer(player) ? player : 0]; }
+
+void InitScoreDisplays() {
+    displays[0].position = Vec2(10.0f, 540.0f);
+    displays[0].rightAligned = 0;
+    displays[1].position = Vec2(800.0f - 10.0f, 540.0f);
+    displays[1].rightAligned = 1;
+    SetScoreListener(&Follow);
+}
+
+void StepScoreDisplays() {
+    for (int p = 0; p < State().playerCount && p < kPlayerSlots; ++p) displays[p].Step();
 }
 
 int ScoreDisplay::ShownValue() {

@@ -1,5 +1,6 @@
 #include "battle/stage_seq.h"
 
+#include "actor/scenery.h"
 #include "enemy/enemy.h"
 #include "frame/game_state.h"
 #include "player/bgobj_proc.h"

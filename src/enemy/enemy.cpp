@@ -5,8 +5,6 @@
 
 #include "actor/angles.h"
 #include "actor/field.h"
-#include "battle/life.h"
-#include "battle/score.h"
 #include "enemy/burst_proc.h"
 #include "enemy/enemy_sounds.h"
 #include "frame/game_state.h"
@@ -29,7 +27,7 @@ int ChooseTarget() {
     if (s.playerCount < 2) return 0;
     if (s.playerDown[0]) return 1;
     if (s.playerDown[1]) return 0;
-    int lives0 = LifeOf(0).Lives(), lives1 = LifeOf(1).Lives();
+    int lives0 = SpareLives(0), lives1 = SpareLives(1);
     if (lives0 != lives1) return lives0 > lives1 ? 0 : 1;
     return Rand(1);
 }

@@ -3,20 +3,17 @@
 #include <cstdio>
 #include <string>
 
-#include "actor/terrain_map.h"
-#include "battle/life.h"
-#include "enemy/bullet_proc.h"
-#include "platform/draw_queue.h"
-#include "player/bgobj_proc.h"
-#include "player/effect_proc.h"
-#include "player/item_proc.h"
 #include "platform/player_input.h"
 #include "platform/save_data.h"
 #include "platform/sound.h"
-#include "platform/text_queue.h"
 
 namespace {
 GameState state;
+ScoreListener scoreListener = nullptr;
+
+constexpr int kExtendThresholds[13] = {200000,  500000,  1000000, 1500000, 2000000, 3000000, 4000000,
+                                       5000000, 6000000, 7000000, 8000000, 9000000, 10000000};
+constexpr int kExtendSe = 33;  // Extend.wav
 
 void ClearTallies() {
     for (int p = 0; p < kPlayerSlots; ++p) {
@@ -25,68 +22,59 @@ void ClearTallies() {
         state.missed[p] = false;
     }
 }
-
-void SetBackgroundNow(int red, int green, int blue) {
-    int rgb[3] = {red, green, blue};
-    for (int c = 0; c < 3; ++c) state.background[c].Setup(rgb[c], rgb[c], 0);
-}
 }  // namespace
 
 GameState& State() { return state; }
 
 void InitGameState() {
     ClearTallies();
-    state.scrollChase.SetType(UT::kEaseIn);
-    state.scrollChase.SetDuration(45);
-    state.scrollChase.Setup(0.0f, 0.0f, 10.0f, 0.01f, 45);
-    state.verticalScaleChase.SetDuration(45);
     for (SpawnRequest& request : state.spawnRequests) request.active = false;
-    state.scores[0].position = Vec2(10.0f, 540.0f);
-    state.scores[0].rightAligned = 0;
-    state.scores[1].position = Vec2(800.0f - 10.0f, 540.0f);
-    state.scores[1].rightAligned = 1;
-    InitLives();
+    state.lives[0] = 3;
+    state.lives[1] = 3;
 }
 
 void ResetForTitle() {
-    for (ScoreDisplay& score : state.scores) score.Reset(0);
-    SetBackgroundNow(0, 0, 0);
-    RemoveAllBullets();
-    RemoveAllBGObjs();
-    RemoveAllEffects();
-    RemoveAllItems();
+    for (int p = 0; p < kPlayerSlots; ++p) SetScore(p, 0);
 }
 
 void BattleReset() {
     for (int p = 0; p < state.playerCount && p < kPlayerSlots; ++p) state.playerDown[p] = false;
     ClearTallies();
     state.effectsFollowScroll = false;
-    SetBackgroundNow(0, 0, 0);
-    state.verticalScaleChase.SetFromTo(0.0f, 0.0f);
-    state.verticalScale = 0.0f;
     // Nothing queued or earned in the last game carries into this one.
     for (SpawnRequest& request : state.spawnRequests) request.active = false;
     state.bonusLevel = 0;
 }
 
-void UpdateGameState() {
-    for (UT::ChaseValue<int>& channel : state.background) channel.Step();
-    SetBackgroundColor(state.background[0].Value(), state.background[1].Value(), state.background[2].Value());
-    state.scrollChase.Step();
-    state.scrollVelocity = state.scrollChase.Current();
-    state.verticalScaleChase.Step();
-    state.verticalScale = state.verticalScaleChase.Value();
-    for (int p = 0; p < state.playerCount && p < kPlayerSlots; ++p) state.scores[p].Step();
-    if (state.terrainMap) state.terrainMap->UpdateMap();
+void AddScore(int player, int points) {
+    if (!IsPlayer(player)) return;
+    const int old = state.scores[player];
+    long long total = static_cast<long long>(old) + points;
+    if (total > kMaxScore) total = kMaxScore;
+    if (total < 0) total = 0;
+    state.scores[player] = static_cast<int>(total);
+    if (scoreListener) scoreListener(player, state.scores[player], true);
+    // Crossing several thresholds in one go still gives a single life.
+    for (int threshold : kExtendThresholds) {
+        if (old < threshold && threshold <= state.scores[player]) {
+            RequestSe(kExtendSe);
+            SetSpareLives(player, state.lives[player] + 1);
+            break;
+        }
+    }
 }
 
-void LoadMap(int layout) {
-    if (!state.terrainMap) {
-        state.terrainMap = new TerrainMap;
-        state.terrainMap->LoadTiles();
-    }
-    state.terrainMap->SetLayout(layout);
+void SetScore(int player, int value) {
+    if (!IsPlayer(player)) return;
+    state.scores[player] = value;
+    if (scoreListener) scoreListener(player, value, false);
 }
+
+int SpareLives(int player) { return state.lives[IsPlayer(player) ? player : 0]; }
+
+void SetSpareLives(int player, int n) { state.lives[IsPlayer(player) ? player : 0] = n > kMaxLives ? kMaxLives : n; }
+
+void SetScoreListener(ScoreListener listener) { scoreListener = listener; }
 
 void CountKill(int player, int group) {
     if (IsPlayer(player)) ++state.kills[player];
@@ -126,22 +114,9 @@ bool PopSpawnRequest(int& kind, Vec2& position) {
     return false;
 }
 
-void SetScrollTarget(Vec2 target) { state.scrollChase.SetTarget(target.x, target.y); }
-
-void SetVerticalScaleTarget(float value) { state.verticalScaleChase.SetFromTo(state.verticalScaleChase.Value(), value); }
-
-void FadeBackground(int red, int green, int blue, int frames, bool immediate) {
-    if (immediate) {
-        SetBackgroundNow(red, green, blue);
-        return;
-    }
-    int rgb[3] = {red, green, blue};
-    for (int c = 0; c < 3; ++c) state.background[c].Setup(state.background[c].Value(), rgb[c], frames);
-}
-
 void RecordTopScores() {
     for (int p = 0; p < state.playerCount && p < 2; ++p) {
-        uint32_t s = static_cast<uint32_t>(state.scores[p].score);
+        uint32_t s = static_cast<uint32_t>(state.scores[p]);
         for (int j = 0; j < 10; ++j) {
             if (state.topScores[j] < s) {
                 for (int k = 9; k > j; --k) state.topScores[k] = state.topScores[k - 1];
@@ -158,18 +133,6 @@ void RaiseFurthest(int loop, int area) {
     int64_t reached = int64_t(loop) * kAreaCount + area + 1;
     if (reached > int64_t(kFurthestReachedMax)) reached = kFurthestReachedMax;
     if (uint32_t(reached) > state.furthestReached) state.furthestReached = uint32_t(reached);
-}
-
-void TogglePause() {
-    RequestSe(22);
-    state.paused = !state.paused;
-}
-
-void DrawPauseOverlay() {
-    if (!state.paused) return;
-    if (state.mainProcType != kProcBattle) TogglePause();
-    QueueText("Pause", 400, 250, 255, 2, ColorOf(0), ColorOf(1));
-    QueueText("ジャンプとショットを押しながら解除でタイトルへ", 400, 500, 255, 2, ColorOf(0), ColorOf(1));
 }
 
 void ApplyGameVolumes() { ApplyVolumes(state.bgmVolume, state.seVolume); }

@@ -2,9 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include "actor/ut/chase_obj.h"
-#include "actor/ut/chase_value.h"
-#include "battle/score_display.h"
 #include "platform/vec2.h"
 
 struct CharacterDef;
@@ -24,6 +21,8 @@ constexpr int kNoPlayer = 4;     // "nobody" wherever a player index is expected
 constexpr int kGroupCount = 50;
 constexpr int kSpawnRequestCount = 16;
 constexpr int kAreaCount = 15;
+constexpr int kMaxScore = 999999999;
+constexpr int kMaxLives = 9;
 
 struct SpawnRequest {
     bool active = false;
@@ -47,7 +46,8 @@ struct GameState {
     bool pauseLock = false;
 
     // Per player.
-    ScoreDisplay scores[kPlayerSlots];
+    int scores[kPlayerSlots] = {};           // 0..kMaxScore: AddScore and SetScore only
+    int lives[kPlayerSlots] = {3, 3, 3, 3};  // spare lives 0..kMaxLives
     bool missed[kPlayerSlots] = {};
     int bestChain[kPlayerSlots] = {};
     int kills[kPlayerSlots] = {};
@@ -60,14 +60,10 @@ struct GameState {
     int bonusLevel = 0;
     SpawnRequest spawnRequests[kSpawnRequestCount];
     bool effectsFollowScroll = false;
+    // Where the scenery (actor/scenery.h) stands this frame.
     Vec2 scrollVelocity;
-    UT::ChaseObj scrollChase;
     float verticalScale = 0.0f;
-    UT::ChaseValue<float> verticalScaleChase{UT::kEaseIn, 0.0f, 0.0f};
-    UT::ChaseValue<int> background[3] = {UT::ChaseValue<int>(UT::kEaseLinear, 0, 0, 100),
-                                         UT::ChaseValue<int>(UT::kEaseLinear, 0, 0, 100),
-                                         UT::ChaseValue<int>(UT::kEaseLinear, 0, 0, 100)};
-    TerrainMap* terrainMap = nullptr;
+    TerrainMap* terrainMap = nullptr;  // made by LoadMap (actor/terrain_map.h)
 
     // Records.
     uint32_t topScores[10] = {};
@@ -78,13 +74,20 @@ GameState& State();
 inline bool IsPlayer(int player) { return player >= 0 && player < kPlayerSlots; }
 
 void InitGameState();
-void ResetForTitle();
+void ResetForTitle();  // the scores back to 0
 void BattleReset();
-void UpdateGameState();  // once per running frame
 
-// The terrain: made (tiles cut from "MapChip.bmp") on first use, kept for the
-// whole run; selects layout 0..4 and starts it arriving.
-void LoadMap(int layout);
+// Points and lives. AddScore is the only way points are added: capped at
+// kMaxScore; crossing any of the 13 extend thresholds gives one life (however
+// many are crossed at once) and its sound. SetScore puts a score at once.
+void AddScore(int player, int points);
+void SetScore(int player, int value);
+int SpareLives(int player);
+void SetSpareLives(int player, int n);  // capped at kMaxLives
+// The HUD's counters follow the scores through this: told of every AddScore
+// (roll, even for no points) and SetScore (at once).
+using ScoreListener = void (*)(int player, int score, bool roll);
+void SetScoreListener(ScoreListener listener);
 
 // Stage tallies.
 void CountKill(int player, int group);
@@ -99,18 +102,9 @@ int NextBonusLevel();
 void PushSpawnRequest(int kind, Vec2 position);
 bool PopSpawnRequest(int& kind, Vec2& position);
 
-// What the stage script animates.
-void SetScrollTarget(Vec2 target);
-void SetVerticalScaleTarget(float value);
-void FadeBackground(int red, int green, int blue, int frames, bool immediate);
-
 // Records.
 void RecordTopScores();
 void RaiseFurthest(int loop, int area);
-
-// Pause.
-void TogglePause();
-void DrawPauseOverlay();
 
 // Settings and records to and from savedata.bin (the path the game chose).
 // The load creates the file with defaults only when it does not exist; it

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "actor/scenery.h"
+#include "battle/pause.h"
+#include "battle/score_display.h"
 #include "frame/actor_pools.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
@@ -14,6 +17,7 @@
 #include "platform/data_paths.h"
 #include "platform/draw_queue.h"
 #include "platform/frame_clock.h"
+#include "platform/image_registry.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/os.h"
@@ -29,8 +33,9 @@ namespace {
 
 Proc* mainScene = nullptr;
 volatile std::sig_atomic_t quitRequested = 0;
-bool quitting = false;
 int frameNumber = 0;
+bool gameRunning = false;  // from StartGame until a frame ends the game
+FrameClock frameClock;
 
 using Clock = std::chrono::steady_clock;
 double MicrosSince(Clock::time_point start) {
@@ -54,60 +59,82 @@ bool BattleIsRunning() {
     return type == 4 || type == 5 || type == kProcBattle;
 }
 
-// One iteration of the loop; false when the scene factory gave nothing (quit at once).
-bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
-    // Clearing the canvas is platform drawing: it counts with the flush, not the logic.
+// The logic step: the pause key, the scene change, every update and the
+// sweep of dead processes; nothing drawn. False when the scene factory gave
+// nothing (the game ends in the middle of this frame).
+bool LogicStep(bool held, bool record) {
+    ClearSeRequests();
+    GameState& state = State();
+    if (!held && BattleIsRunning() && !state.pauseLock && PauseButtonPressed()) TogglePause();
+    if (!held && !state.paused) {
+        if (!mainScene) {
+            if (record) Recorder().SceneStarting();
+            mainScene = CreateMainProc();
+            if (record) Recorder().SceneStarted(mainScene);
+            if (!mainScene) return false;
+        } else if (mainScene->Finished()) {
+            if (record) Recorder().SceneEnding(false);
+            delete mainScene;
+            mainScene = nullptr;
+        }
+        StepScenery();
+        StepScoreDisplays();
+        UpdateAllProcs();
+        SettleAllProcs();
+    }
+    SweepDeadProcs();
+    SettlePause();
+    StepSound();
+    return true;
+}
+
+// The picture step: queue, draw, sounds out, present and wait for the clock.
+// It changes nothing of the simulation.
+void PictureStep(LoopDriver& driver, FrameClock& clock, bool held, LoopDriver::FrameCost& cost) {
     const bool drawn = driver.DrawsFrame(frameNumber);
     Clock::time_point clearStart = Clock::now();
     if (drawn) ClearScreen();
     double clearMicros = MicrosSince(clearStart);
-    Clock::time_point start = Clock::now();
+    Clock::time_point queueStart = Clock::now();
     ClearDrawQueues();
-    ClearSeRequests();
-    GameState& state = State();
-    // A paused replay shows its picture again and runs nothing.
-    const bool held = driver.Holding();
-    if (!held && BattleIsRunning() && !state.pauseLock && PauseButtonPressed()) TogglePause();
-    if (!held && !state.paused) {
-        if (!mainScene) {
-            Recorder().SceneStarting();
-            mainScene = CreateMainProc();
-            Recorder().SceneStarted(mainScene);
-            if (!mainScene) {
-                // The game ends here, in the middle of this frame.
-                driver.AfterFrame(frameNumber++, LoopDriver::FrameCost{}, true);
-                return false;
-            }
-        } else if (mainScene->Finished()) {
-            Recorder().SceneEnding(false);
-            delete mainScene;
-            mainScene = nullptr;
-        }
-        UpdateGameState();
-        UpdateAllProcs();
-    }
     DrawAllProcs();
-    SweepDeadProcs();
     DrawPauseOverlay();
-    LoopDriver::FrameCost cost;
     cost.draws = DrawQueueCount();
     cost.texts = TextQueueCount();
-    cost.logicMicros = MicrosSince(start);
+    cost.logicMicros += MicrosSince(queueStart);  // queueing counts with the game's own work
     Clock::time_point flushStart = Clock::now();
     if (drawn) FlushDrawQueue();
     cost.drawMicros = clearMicros + MicrosSince(flushStart);
-    UpdateSound();
+    SoundOut();
     if (held || driver.ShowFrame(frameNumber)) {
         if (drawn) Video::Present();
         if (driver.Paced() && !Video::IsHeadless()) clock.Wait();
     }
+}
+
+}  // namespace
+
+bool RunOneFrame(LoopDriver& driver) {
+    if (!gameRunning) return false;
+    // A paused replay shows its picture again and runs nothing.
+    const bool held = driver.Holding();
+    LoopDriver::FrameCost cost;
+    Clock::time_point start = Clock::now();
+    if (!LogicStep(held, true)) {
+        driver.AfterFrame(frameNumber++, LoopDriver::FrameCost{}, true);
+        gameRunning = false;
+        return false;
+    }
+    cost.logicMicros = MicrosSince(start);
+    if (driver.RunsPictureStep(frameNumber)) PictureStep(driver, frameClock, held, cost);
+    // The input is read as late as possible: after the picture and the wait.
     bool windowOpen = Video::PumpEvents();
     uint8_t keys[256];
     if (held) {
         Keyboard::Read(keys);
         driver.HeldKeys(keys);
-        keepGoing = windowOpen && !keys[Keyboard::kEscape] && !quitRequested;
-        return true;
+        gameRunning = windowOpen && !keys[Keyboard::kEscape] && !quitRequested;
+        return gameRunning;
     }
     driver.BeforeSampling(frameNumber);
     Keyboard::Read(keys);
@@ -116,11 +143,22 @@ bool RunFrame(LoopDriver& driver, FrameClock& clock, bool& keepGoing) {
         SampleInput(1, Pads::Read(2), keys);
     }
     Recorder().Sampled();
-    keepGoing = windowOpen && !keys[Keyboard::kEscape] && !quitRequested && !driver.StopAfter(frameNumber);
-    driver.AfterFrame(frameNumber, cost, !keepGoing);
+    gameRunning = windowOpen && !keys[Keyboard::kEscape] && !quitRequested && !driver.StopAfter(frameNumber);
+    driver.AfterFrame(frameNumber, cost, !gameRunning);
+    ++frameNumber;
+    return gameRunning;
+}
+
+bool RunLogicFrame(uint16_t player0, uint16_t player1) {
+    if (!gameRunning) return false;
+    if (!LogicStep(false, false)) return false;
+    InputOf(0).PushLogical(player0, 0);
+    InputOf(1).PushLogical(player1, 0);
     ++frameNumber;
     return true;
 }
+
+namespace {
 
 void OnSignal(int) { quitRequested = 1; }
 
@@ -135,17 +173,20 @@ void SaveBeforeTheEnd() {
 
 Proc* MainScene() { return mainScene; }
 void RequestQuit() { quitRequested = 1; }
-bool Quitting() { return quitting; }
+bool Quitting() { return ImagesClosing(); }
 int FrameNumber() { return frameNumber; }
 
-int RunGame(const StartOptions& options, LoopDriver& driver) {
+bool StartGame(const StartOptions& options, LoopDriver& driver) {
+    gameRunning = false;
     quitRequested = 0;
-    quitting = false;
+    SetImagesClosing(false);
     frameNumber = 0;
     Os::OnEndRequest(OnSignal);
     SetDataDir(options.dataDir);
 
     InitGameState();
+    InitScenery();
+    InitScoreDisplays();
     const char* repaired = LoadSaveData(options.savePath.c_str());
     if (repaired[0]) std::fprintf(stderr, "permoka: %s\n", repaired);
     if (SaveDisabled() && !options.headless) ShowErrorMessage("ペルモカ！", repaired);
@@ -164,13 +205,13 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     if (!Video::Open(video, error)) {
         Fail(options, error);
         Video::Close();
-        return 1;
+        return false;
     }
     SeedRandom(0);
     if (!Video::OpenFont(error)) {
         Fail(options, error);
         Video::Close();
-        return 1;
+        return false;
     }
     if (!options.headless && !Audio::Open())
         std::fprintf(stderr, "permoka: no sound device could be opened; playing without sound\n");
@@ -184,11 +225,13 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
                                                        : options.savePath.substr(0, slash);
     Recorder().Setup(options.recordReplays ? saveDir : std::string());
     driver.Started();
-    FrameClock clock;
-    bool keepGoing = true;
-    while (keepGoing && RunFrame(driver, clock, keepGoing)) {
-    }
+    frameClock = FrameClock();
+    gameRunning = true;
+    return true;
+}
 
+int FinishGame(const StartOptions& options) {
+    gameRunning = false;
     if (mainScene) Recorder().SceneEnding(true);
     delete mainScene;
     mainScene = nullptr;
@@ -197,9 +240,16 @@ int RunGame(const StartOptions& options, LoopDriver& driver) {
     bool saved = !options.saveOnExit || SaveSaveData(options.savePath.c_str());
     if (!saved && !options.headless) ShowErrorMessage("ペルモカ！", LastSaveError());
     DeleteActorPools();
-    quitting = true;
+    SetImagesClosing(true);
     ResetSound();
     Audio::Close();
     Video::Close();
     return saved ? 0 : 1;
+}
+
+int RunGame(const StartOptions& options, LoopDriver& driver) {
+    if (!StartGame(options, driver)) return 1;
+    while (RunOneFrame(driver)) {
+    }
+    return FinishGame(options);
 }

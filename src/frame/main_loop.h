@@ -29,6 +29,9 @@ public:
     // False to skip putting this frame's picture on the canvas (the scenes
     // still queue it): long headless runs that only watch the state.
     virtual bool DrawsFrame(int) { return true; }
+    // False to run this frame without its picture step at all: nothing queued,
+    // drawn, heard or presented. The simulation must not notice.
+    virtual bool RunsPictureStep(int) { return true; }
 
     // Replays. True when the driver fed both players' input for the end of
     // `frame` itself, instead of the keyboard and pads (keys: this frame's snapshot).
@@ -49,10 +52,29 @@ struct StartOptions {
     bool recordReplays = true;  // games from the title leave last.pmr beside the save file
 };
 
-// Starts the game, runs frames until it quits, saves and shuts down.
-// Returns the process exit status: 0 after a normal end, 1 when the game could
-// not start (the reason is on stderr and, with a window, in a message box).
+// The game in steps, for a host that calls one frame at a time (the browser's
+// main loop) as much as for RunGame. One frame is the logic step (the pause
+// key, the scene change, the updates, the sweep of dead processes), then the
+// picture step (queueing, drawing, sounds out, present, the 60 Hz wait), then
+// the input sampling that the next logic step reads. Nothing inside a frame
+// blocks except the wait of a paced driver.
+//
+// StartGame: false when the game could not start (the reason is on stderr
+// and, with a window, in a message box). RunOneFrame: false once the game has
+// ended (that frame was its last). FinishGame saves and shuts down, returning
+// the exit status: 0 after a normal end, 1 when the save failed.
+bool StartGame(const StartOptions& options, LoopDriver& driver);
+bool RunOneFrame(LoopDriver& driver);
+int FinishGame(const StartOptions& options);
+
+// Starts the game, runs frames until it quits, saves and shuts down; the exit
+// status is 1 when it could not start, else FinishGame's.
 int RunGame(const StartOptions& options, LoopDriver& driver);
+
+// Rollback: one frame's logic step, then these logical buttons pushed as the
+// players' input, with no picture step, no driver and no replay recording.
+// False when the game ended in it (the scene factory gave nothing).
+bool RunLogicFrame(uint16_t player0, uint16_t player1);
 
 // The current scene, or nullptr between two scenes.
 Proc* MainScene();

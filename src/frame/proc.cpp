@@ -99,6 +99,10 @@ void UpdateAllProcs() {
         if (!p->Suspended()) p->Update();
 }
 
+void SettleAllProcs() {
+    for (Proc* p = head; p; p = p->Next()) p->Settle();
+}
+
 void DrawAllProcs() {
     for (Proc* p = head; p; p = p->Next()) p->Draw();
 }

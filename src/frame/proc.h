@@ -12,6 +12,9 @@ public:
     virtual void Setup() {}
     virtual void Update() {}
     virtual void Idle() {}  // an empty hook every process has
+    // After every Update of the frame, suspended processes included: logic that
+    // must see the whole frame's updates. Draw only queues pictures.
+    virtual void Settle() {}
     virtual void Draw() {}
     virtual void Release();
 
@@ -54,10 +57,11 @@ Proc* ProcHead();
 Proc* ProcTail();
 Proc* ProcAt(int index);
 
-// The three per-frame passes.
+// The per-frame passes: the logic step's three, then the picture step's one.
 void UpdateAllProcs();
-void DrawAllProcs();
+void SettleAllProcs();
 void SweepDeadProcs();
+void DrawAllProcs();
 
 // Builds a process in a free slot, or returns nullptr (and builds nothing)
 // when every slot is taken. A process registers itself as its construction

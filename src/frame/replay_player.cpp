@@ -1,5 +1,6 @@
 #include "frame/replay_player.h"
 
+#include "actor/scenery.h"
 #include "battle/battle_proc.h"
 #include "frame/game_state.h"
 #include "frame/replay_recorder.h"
@@ -45,10 +46,10 @@ void ReplayPlayer::Start() {
     }
     // The scroll chase is wherever the previous game left it: same ends, same steps.
     // Past its 45 frames it stands at its target, so more steps change nothing.
-    s.scrollChase.Setup(data.scrollFrom[0], data.scrollFrom[1], data.scrollTo[0], data.scrollTo[1],
-                        kScrollChaseFrames);
-    for (int i = 0; i < data.scrollSteps && i < kScrollChaseFrames; ++i) s.scrollChase.Step();
-    s.scrollVelocity = s.scrollChase.Current();
+    UT::ChaseObj& scroll = TheScenery().scroll;
+    scroll.Setup(data.scrollFrom[0], data.scrollFrom[1], data.scrollTo[0], data.scrollTo[1], kScrollChaseFrames);
+    for (int i = 0; i < data.scrollSteps && i < kScrollChaseFrames; ++i) scroll.Step();
+    s.scrollVelocity = scroll.Current();
     s.bonusLevel = data.bonusLevel;
     for (SpawnRequest& r : s.spawnRequests) r = SpawnRequest{};
     for (const ReplaySpawn& r : data.spawns) s.spawnRequests[r.slot] = SpawnRequest{true, r.kind, Vec2(r.x, r.y)};
@@ -73,7 +74,7 @@ void ReplayPlayer::Differ(int frame, const std::string& what) {
 
 void ReplayPlayer::Check(int frame) {
     const GameState& s = State();
-    const int32_t now[2] = {s.scores[0].score, s.playerCount > 1 ? s.scores[1].score : 0};
+    const int32_t now[2] = {s.scores[0], s.playerCount > 1 ? s.scores[1] : 0};
     // No checkpoint at a checkpoint frame means the scores had not changed since the last one.
     bool due = (frame + 1) % kReplayCheckpointEvery == 0;
     while (nextCheckpoint < data.checkpoints.size() && data.checkpoints[nextCheckpoint].frame <= frame) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actor/scenery.h"
 #include "battle/battle_proc.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
@@ -46,12 +47,12 @@ void CaptureReplayStart(ReplayData& d) {
     d.draws = RandomDraws();
     for (int p = 0; p < 2; ++p) d.input[p] = InputStart(InputOf(p));
     // What the previous game left behind and the next one still sees.
-    GameState& m = State();
-    d.scrollFrom[0] = m.scrollChase.From().x;
-    d.scrollFrom[1] = m.scrollChase.From().y;
-    d.scrollTo[0] = m.scrollChase.Target().x;
-    d.scrollTo[1] = m.scrollChase.Target().y;
-    d.scrollSteps = m.scrollChase.Count();
+    UT::ChaseObj& scroll = TheScenery().scroll;
+    d.scrollFrom[0] = scroll.From().x;
+    d.scrollFrom[1] = scroll.From().y;
+    d.scrollTo[0] = scroll.Target().x;
+    d.scrollTo[1] = scroll.Target().y;
+    d.scrollSteps = scroll.Count();
     d.bonusLevel = s.bonusLevel;
     for (int i = 0; i < kSpawnRequestCount; ++i) {
         const SpawnRequest& r = s.spawnRequests[i];
@@ -69,7 +70,7 @@ void CaptureReplayStart(ReplayData& d) {
 void CaptureReplayOutcome(ReplayData& d, int frames, bool closing) {
     const GameState& s = State();
     d.frames = frames;
-    for (int p = 0; p < 2; ++p) d.scores[p] = p < s.playerCount ? s.scores[p].score : 0;
+    for (int p = 0; p < 2; ++p) d.scores[p] = p < s.playerCount ? s.scores[p] : 0;
     const BattleProc* battle = RunningBattle();
     d.reachedLoop = s.loop;
     d.reachedArea = battle ? battle->Sequence().Area() : s.currentArea;
@@ -126,7 +127,7 @@ void ReplayRecorder::Sampled() {
     }
     if ((frame + 1) % kReplayCheckpointEvery == 0) {
         const GameState& s = State();
-        int32_t scores[2] = {s.scores[0].score, s.playerCount > 1 ? s.scores[1].score : 0};
+        int32_t scores[2] = {s.scores[0], s.playerCount > 1 ? s.scores[1] : 0};
         if (scores[0] != lastCheck[0] || scores[1] != lastCheck[1]) {
             data.checkpoints.push_back({frame, {scores[0], scores[1]}});
             lastCheck[0] = scores[0];

@@ -1,5 +1,6 @@
 #include "menu/create_viewer_proc.h"
 
+#include "actor/scenery.h"
 #include "actor/terrain_map.h"
 #include "frame/game_state.h"
 #include "menu/menu_proc.h"
@@ -37,8 +38,7 @@ CreateViewerProc::~CreateViewerProc() {
     for (int i = actorCount - 1; i >= 0; --i) actors[i].reset();
     actorCount = 0;
     // Outside a battle nothing sets the vertical scale; give it back as found.
-    State().verticalScaleChase.Setup(0.0f, 0.0f, 45);
-    State().verticalScale = 0.0f;
+    SetVerticalScaleNow(0.0f);
     State().mainProcType = kProcDebugMenu;
 }
 
@@ -47,18 +47,19 @@ void CreateViewerProc::Setup() {
     actorCount = 0;
     LoadMap(kViewerLayout);
     // Without a vertical scale nothing would fall: the viewer plays at the usual one.
-    State().verticalScaleChase.Setup(kViewerGravity, kViewerGravity, 45);
-    State().verticalScale = kViewerGravity;
+    SetVerticalScaleNow(kViewerGravity);
 }
 
 void CreateViewerProc::Update() { Finish(); }
 
+// The viewer is suspended under its menu the whole time: its players move here.
+void CreateViewerProc::Settle() {
+    for (int i = 0; i < actorCount; ++i) actors[i]->Update();
+}
+
 void CreateViewerProc::Draw() {
     if (State().terrainMap) State().terrainMap->DrawMap();
-    for (int i = 0; i < actorCount; ++i) {
-        actors[i]->Update();
-        actors[i]->Draw();
-    }
+    for (int i = 0; i < actorCount; ++i) actors[i]->Draw();
 }
 
 bool CreateViewerProc::Load(int character) {

@@ -8,7 +8,7 @@ class Player;
 
 // The motion viewer: players on world 1's terrain, driven by player 1's keys.
 // Its one-entry menu stays open the whole time ("ロード" adds a player; Shot
-// with Pause held leaves), so the players move from the viewer's Draw.
+// with Pause held leaves), so the players move from the viewer's Settle.
 class CreateViewerProc : public Proc {
 public:
     static constexpr int kMaxActors = 1024;
@@ -17,6 +17,7 @@ public:
     ~CreateViewerProc() override;
     void Setup() override;
     void Update() override;
+    void Settle() override;
     void Draw() override;
 
     // Adds a player (player 0); false once the viewer is full.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "actor/scenery.h"
+#include "enemy/bullet_proc.h"
 #include "frame/game_state.h"
 #include "menu/menu_proc.h"
 #include "platform/draw_queue.h"
@@ -9,9 +11,11 @@
 #include "platform/player_input.h"
 #include "platform/sound.h"
 #include "platform/text_queue.h"
+#include "player/bgobj_proc.h"
 #include "player/character_def.h"
 #include "player/effect.h"
 #include "player/effect_proc.h"
+#include "player/item_proc.h"
 
 namespace {
 
@@ -90,6 +94,11 @@ TitleMenuProc::~TitleMenuProc() {
 void TitleMenuProc::Setup() {
     RequestBgm(kBgmTitle);
     ResetForTitle();
+    FadeBackground(0, 0, 0, 0, true);
+    RemoveAllBullets();
+    RemoveAllBGObjs();
+    RemoveAllEffects();
+    RemoveAllItems();
     for (MenuProc*& menu : menus) menu = nullptr;
     menus[kTitleMain] = CreateMenu(TitleMenuList(kTitleMain), this, false, 0);
     frames = 0;
@@ -290,7 +299,13 @@ void TitleMenuProc::Draw() {
     }
 
     if (screen == kTitleRecords) DrawRecords();
+}
 
+// The hands head for the entries the menus' updates of this frame left under the cursors.
+void TitleMenuProc::Settle() {
+    if (exit) return;
+    MenuProc* menu = OpenMenu();
+    if (!menu) return;
     if (screen != kTitleCharacters || !chosen[0]) MoveHand(0, Vec2(100.0f, static_cast<float>(menu->CurrentItemY() + 12)));
     if (screen == kTitleCharacters && State().playerCount == 2 && !chosen[1])
         MoveHand(1, Vec2(400.0f, static_cast<float>(menu->Y0() + menu->Spacing() * p2Cursor.Get() + 12)));

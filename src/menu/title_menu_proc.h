@@ -30,6 +30,7 @@ public:
 
     void Setup() override;
     void Update() override;
+    void Settle() override;
     void Draw() override;
     virtual void LeaveTitle();
 

@@ -16,6 +16,7 @@ std::map<std::string, int> byPath;
 std::map<int, std::string> byHandle;
 std::map<RegionKey, int> byRegion;
 int fileLoads = 0;
+bool closing = false;
 
 uint32_t ReadLittle(const unsigned char* p, int bytes) {
     uint32_t value = 0;
@@ -93,3 +94,6 @@ void ResetImageRegistry() {
     byRegion.clear();
     fileLoads = 0;
 }
+
+void SetImagesClosing(bool flag) { closing = flag; }
+bool ImagesClosing() { return closing; }

@@ -10,6 +10,10 @@ int LoadImage(const std::string& name);
 // A rectangle of a registered image; cached by (source, x, y, width, height).
 int DeriveImage(int x, int y, int width, int height, int source);
 void UnloadImage(int handle);
+// Set while the game shuts down, before the long-lived HUD and backdrops go:
+// the registry goes with the video, so they leave their images to it.
+void SetImagesClosing(bool closing);
+bool ImagesClosing();
 // Whether the rectangle lies wholly inside an image of that size (no overflow
 // for any int values).
 bool RectangleInside(int x, int y, int width, int height, int sourceWidth, int sourceHeight);

@@ -38,6 +38,9 @@ int currentTrack = -1;
 int musicHandle = -1;
 int requestedTrack = -1;
 int fadeCounter = 0;
+// What the device plays and the fade step it was last set to: the machine's side.
+int playingTrack = -1;
+int fadeLevel = 0;
 int bgmVolume = 255;
 int seVolume = 255;
 PlayObject seRequests[kSeRequestSize];
@@ -84,22 +87,27 @@ void RequestBgm(int track) {
 
 void ClearSeRequests() { seRequestCount = 0; }
 
-void UpdateSound() {
-    if (currentTrack != requestedTrack) {
-        if (currentTrack >= 0 && Audio::MusicPlaying(musicHandle))
-            Audio::SetMusicVolume(musicHandle, bgmVolume * (100 - fadeCounter) / 100);
-        if (fadeCounter == 100) {
-            Audio::FreeMusic(musicHandle);
-            musicHandle = -1;
-            currentTrack = requestedTrack;
-            if (currentTrack >= 0 && currentTrack < kMusicTrackCount) {
-                musicHandle = Audio::LoadMusic(DataPath(std::string("bgm/") + kTracks[currentTrack].name + ".wav"));
-                Audio::PlayMusic(musicHandle, kTracks[currentTrack].looped);
-                Audio::SetMusicVolume(musicHandle, bgmVolume);
-                if (soundLog) soundLog("bgm", currentTrack);
-            }
+void StepSound() {
+    if (currentTrack == requestedTrack) return;
+    fadeLevel = fadeCounter;
+    if (fadeCounter == 100) currentTrack = requestedTrack;
+    ++fadeCounter;
+}
+
+void SoundOut() {
+    if (playingTrack != currentTrack) {
+        // The track changed in the logic (or a rollback put another one back): follow it.
+        Audio::FreeMusic(musicHandle);
+        musicHandle = -1;
+        playingTrack = currentTrack;
+        if (currentTrack >= 0 && currentTrack < kMusicTrackCount) {
+            musicHandle = Audio::LoadMusic(DataPath(std::string("bgm/") + kTracks[currentTrack].name + ".wav"));
+            Audio::PlayMusic(musicHandle, kTracks[currentTrack].looped);
+            Audio::SetMusicVolume(musicHandle, bgmVolume);
+            if (soundLog) soundLog("bgm", currentTrack);
         }
-        ++fadeCounter;
+    } else if (currentTrack != requestedTrack && currentTrack >= 0 && Audio::MusicPlaying(musicHandle)) {
+        Audio::SetMusicVolume(musicHandle, bgmVolume * (100 - fadeLevel) / 100);
     }
     for (int i = 0; i < seRequestCount; ++i) {
         int effect = seRequests[i].effect;
@@ -112,6 +120,11 @@ void UpdateSound() {
     }
 }
 
+void UpdateSound() {
+    StepSound();
+    SoundOut();
+}
+
 int CurrentTrack() { return currentTrack; }
 int RequestedTrack() { return requestedTrack; }
 int FadeCounter() { return fadeCounter; }
@@ -122,6 +135,8 @@ void SetSoundLog(std::function<void(const char*, int)> log) { soundLog = std::mo
 void ResetSound() {
     Audio::FreeMusic(musicHandle);
     musicHandle = -1;
+    playingTrack = -1;
+    fadeLevel = 0;
     currentTrack = -1;
     requestedTrack = -1;
     fadeCounter = 0;
@@ -135,6 +150,8 @@ void RestoreMusic(int current, int requested, int fade) {
     currentTrack = current >= 0 && current < kMusicTrackCount ? current : -1;
     requestedTrack = requested >= -1 && requested < kMusicTrackCount ? requested : -1;
     fadeCounter = fade >= 0 ? fade : 0;
+    fadeLevel = fadeCounter;
+    playingTrack = currentTrack;
     if (currentTrack < 0) return;
     musicHandle = Audio::LoadMusic(DataPath(std::string("bgm/") + kTracks[currentTrack].name + ".wav"));
     Audio::PlayMusic(musicHandle, kTracks[currentTrack].looped);

@@ -3,8 +3,8 @@
 
 // Game code never plays a sound itself: it asks for an effect by number
 // (RequestSe) or a music track by number (RequestBgm) during the frame, and
-// once per frame UpdateSound fades and switches the music and plays each
-// effect asked for, at most once.
+// once per frame the music fades and switches and each effect asked for
+// plays, at most once.
 
 constexpr int kSoundEffectCount = 46;
 constexpr int kMusicTrackCount = 11;
@@ -24,8 +24,12 @@ int PlatformVolume(int percent);
 void RequestSe(int effect);
 void RequestBgm(int track);
 
-// Main loop only.
+// Main loop only. StepSound is the logic's part (the fade and which track is
+// current); SoundOut the picture step's (the device follows, effects play and
+// are logged). UpdateSound is both.
 void ClearSeRequests();
+void StepSound();
+void SoundOut();
 void UpdateSound();
 
 // For the state lines, the audio log and tests.

@@ -5,7 +5,6 @@
 #include "actor/angles.h"
 #include "actor/field.h"
 #include "actor/terrain_map.h"
-#include "battle/score.h"
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
 #include "platform/random.h"

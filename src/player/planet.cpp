@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "frame/main_loop.h"
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
 
@@ -47,7 +46,7 @@ void Planet::Draw() {
 }
 
 void Planet::Release() {
-    if (!planetLoaded || Quitting()) return;
+    if (!planetLoaded || ImagesClosing()) return;
     UnloadImage(image);
     planetLoaded = false;
 }

@@ -6,7 +6,6 @@
 #include "actor/angles.h"
 #include "actor/field.h"
 #include "actor/terrain_map.h"
-#include "battle/life.h"
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
 #include "platform/player_input.h"
@@ -354,9 +353,9 @@ bool Player::MissStep() {
     if (missTimer == 0) {
         if (!IsPlayer(playerIndex)) return false;
         GameState& s = State();
-        Life& life = LifeOf(playerIndex);
-        if (life.Lives() > 0) {
-            life.SetLives(life.Lives() - 1);
+        const int lives = SpareLives(playerIndex);
+        if (lives > 0) {
+            SetSpareLives(playerIndex, lives - 1);
             Respawn();
             SetMotion(kMotionStand, true);
             velocity = Vec2(0.0f, 0.0f);
@@ -368,9 +367,9 @@ bool Player::MissStep() {
             // An out player takes over one of the partner's lives by pressing Jump.
             int other = playerIndex == 0 ? 1 : 0;
             if (s.playerCount == 2 && playerIndex < 2 && HasJump(InputOf(playerIndex).Pressed()) &&
-                LifeOf(other).Lives() > 0) {
-                life.SetLives(life.Lives() + 1);
-                LifeOf(other).SetLives(LifeOf(other).Lives() - 1);
+                SpareLives(other) > 0) {
+                SetSpareLives(playerIndex, lives + 1);
+                SetSpareLives(other, SpareLives(other) - 1);
             }
         }
         return false;

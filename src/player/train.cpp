@@ -1,7 +1,6 @@
 #include "player/train.h"
 
 #include "frame/game_state.h"
-#include "frame/main_loop.h"
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
 
@@ -52,7 +51,7 @@ void Train::Draw() {
 }
 
 void Train::Release() {
-    if (!loaded || Quitting()) return;
+    if (!loaded || ImagesClosing()) return;
     UnloadImage(sheet);
     loaded = false;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "actor/hit_test.h"
+#include "actor/terrain_map.h"
 #include "bench_support.h"
 #include "enemy/bullet.h"
 #include "enemy/bullet_proc.h"

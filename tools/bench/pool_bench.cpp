@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/scenery.h"
 #include "bench_support.h"
 #include "enemy/bullet_proc.h"
 #include "enemy/burst_proc.h"
@@ -107,7 +108,7 @@ void Measure(int frames, bool flush) {
 void RunFrames(int n) {
     for (int i = 0; i < n; ++i) {
         ClearDrawQueues();
-        UpdateGameState();
+        StepScenery();
         UpdateAllProcs();
         DrawAllProcs();
     }
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
     }
     SeedRandom(0);
     InitGameState();
+    InitScenery();
     CreateActorPools();
     // Scrolling, as in play, so drifting and wrapping cost what they cost in a stage.
     State().scrollVelocity = Vec2(1.5f, 0.01f);

@@ -340,6 +340,14 @@ public:
         return false;
     }
 
+    // --no-pictures: the picture step runs only for the frames --shot asks for.
+    bool RunsPictureStep(int frame) override {
+        if (!options.noPictures) return true;
+        for (const SimOptions::Shot& shot : options.shots)
+            if (shot.frame == frame) return true;
+        return false;
+    }
+
     uint8_t keys[256] = {};
 
     void PrintSummary() const {
@@ -368,7 +376,7 @@ private:
         add("paused", flag(s.paused));
         add("playerCount", number(s.playerCount));
         add("loop", number(s.loop));
-        add("score", pair([&](int p) { return number(s.scores[p].score); }));
+        add("score", pair([&](int p) { return number(s.scores[p]); }));
         add("kills", pair([&](int p) { return number(s.kills[p]); }));
         add("bestChain", pair([&](int p) { return number(s.bestChain[p]); }));
         add("missed", pair([&](int p) { return flag(s.missed[p]); }));

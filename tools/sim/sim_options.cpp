@@ -162,6 +162,11 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         } else if (arg == "--draw-every") {
             if (!number(1, 100000000, n)) return false;
             o.drawEvery = static_cast<int>(n);
+        } else if (arg == "--no-pictures") {
+            o.noPictures = true;
+        } else if (arg == "--rollback-test") {
+            if (!number(1, 100000, n)) return false;
+            o.rollbackEvery = static_cast<int>(n);
         } else if (arg == "--soak") {
             o.soak = true;
         } else if (arg == "--rerecord") {

@@ -39,6 +39,8 @@ struct SimOptions {
     bool playersGiven = false;  // --players without --start: the random players pick that many at the title
     int drawEvery = 1;          // --draw-every N: the picture is made on every Nth frame only
     bool soak = false;          // --soak: a second summary line of games, areas and memory
+    bool noPictures = false;    // --no-pictures: no picture step at all, only the logic (and --shot frames)
+    int rollbackEvery = 0;      // --rollback-test N: save, predict N frames wrongly, restore, every N frames
     std::string rerecordPath;  // --rerecord FILE: write the replayed game as a new recording
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "actor/scenery.h"
+#include "actor/terrain_map.h"
 #include "battle/stage_scripts.h"
 #include "battle/stage_seq.h"
 #include "enemy/bullet_proc.h"
@@ -41,7 +43,7 @@ void PeakAlive(int area, int peak[3]) {
             // Every wave counts as wiped out, so the conditional ones come too.
             for (int& quota : s.groupQuota) quota = 0;
             seq.Step();
-            UpdateGameState();
+            StepScenery();
             int alive = 0;
             for (Enemy*& e : slots) {
                 if (!e) continue;
@@ -91,6 +93,7 @@ int DumpStages(const std::string& dataDir) {
             return 1;
         }
         InitGameState();
+        InitScenery();
         CreateActorPools();
         running = true;
     }
