@@ -335,11 +335,18 @@ bool SoundMayBeThere() { return true; }
 // A Windows desktop always runs on a display driver with Direct3D behind it.
 bool GpuDeviceExists() { return true; }
 
+// The game's own copy in its data, else one the player installed in Windows
+// (for all users, or for one since Windows 10 1809).
 std::string FindFontFile(const std::string& dataDir, std::string& error) {
-    std::string file = dataDir + "/fonts/ipag.ttf";
-    DWORD attributes = GetFileAttributesW(Widen(file).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return file;
-    error = "the font IPAGothic (" + file + ") is missing; unpack the game's zip again";
+    std::vector<std::string> candidates{dataDir + "/fonts/ipag.ttf"};
+    wchar_t windows[MAX_PATH];
+    UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) candidates.push_back(ForwardSlashes(Narrow(windows, n)) + "/Fonts/ipag.ttf");
+    if (const wchar_t* local = _wgetenv(L"LOCALAPPDATA"))
+        candidates.push_back(ForwardSlashes(Narrow(local, std::wcslen(local))) + "/Microsoft/Windows/Fonts/ipag.ttf");
+    for (const std::string& file : candidates)
+        if (IsRegularFile(file)) return file;
+    error = "the font IPAGothic (" + candidates[0] + ") is missing; unpack the game's zip again";
     return {};
 }
 
