@@ -28,11 +28,12 @@ fi
 
 prefix="$(PERMOKA_JOBS="$jobs" tools/windows/deps.sh | tail -1)"
 
-# The data, from the native generator in a build of its own.
+# The data, from the native generator in a build of its own (with the native
+# sim, whose pictures tools/windows/test.sh holds the game to).
 echo "build.sh: the data (native generator)"
 cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DPERMOKA_TESTS=OFF > "$out/host.log" 2>&1 ||
     { cat "$out/host.log" >&2; exit 1; }
-cmake --build "$out/host" -j "$jobs" --target permoka_data >> "$out/host.log" 2>&1 ||
+cmake --build "$out/host" -j "$jobs" --target permoka_data permoka-sim >> "$out/host.log" 2>&1 ||
     { tail -30 "$out/host.log" >&2; exit 1; }
 
 echo "build.sh: the game, the sim and the tests for Windows"
@@ -55,7 +56,8 @@ cp -r "$out/build/data" "$stage/data"
 rm -f "$stage/data/.generated"
 cp "$prefix/licenses/"*.txt "$stage/licenses/"
 # The font's licence, as Debian ships it with the font.
-awk '/^License: IPA-1/ { on = 1; next } on && /^(License|Files):/ { exit } on { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }' \
+# (the paragraph that starts with "License: IPA-1", not the line of that name under "Files:")
+awk 'prev == "" && /^License: IPA-1/ { on = 1; prev = $0; next } on && /^[^ ]/ { exit } on { sub(/^ /, ""); if ($0 == ".") $0 = ""; print } { prev = $0 }' \
     /usr/share/doc/fonts-ipafont-gothic/copyright > "$stage/licenses/IPA_Font_License_Agreement_v1.0.txt"
 cp /usr/share/doc/fonts-ipafont-gothic/Readme_IPAfont*.txt "$stage/licenses/" 2> /dev/null || true
 if [ -f "$top/LICENSE" ]; then
