@@ -14,6 +14,7 @@
 #
 #   tools/windows/test.sh            everything
 #   PERMOKA_WINDOWS_SKIP_BUILD=1     use build-windows/ as it is
+#   PERMOKA_WINDOWS_BENCH=0          without the frame-rate figures (about 3 minutes)
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 out="$top/build-windows"
@@ -219,11 +220,21 @@ watch_seconds() {  # recording
     awk -v a="$began" -v b="$ended" 'BEGIN { printf "%.3f", b - a }'
 }
 length_of() { echo $(( $(tail -1 "$suite/expected/$1.jsonl" | grep -o '"frame":[0-9]*' | cut -d: -f2) + 1 )); }
-if short=$(watch_seconds "$suite/recordings/window.pmr") && long=$(watch_seconds "$suite/recordings/one_player.pmr"); then
-    awk -v f=$(( $(length_of rec_one_player) - $(length_of rec_window) )) -v a="$short" -v b="$long" \
-        'BEGIN { printf "test.sh: pacing under wine (benchmark): %d frames in %.2f s: %.2f frames a second (60 wanted)\n", f, b - a, f / (b - a) }'
-else
-    echo "test.sh: pacing: a recording did not play to its end" >&2
+pacing() {  # label
+    local short long
+    if short=$(watch_seconds "$suite/recordings/window.pmr") && long=$(watch_seconds "$suite/recordings/one_player.pmr"); then
+        awk -v f=$(( $(length_of rec_one_player) - $(length_of rec_window) )) -v a="$short" -v b="$long" -v what="$1" \
+            'BEGIN { printf "test.sh: pacing under wine (benchmark, %s): %d frames in %.2f s: %.2f frames a second (60 wanted)\n", what, f, b - a, f / (b - a) }'
+    else
+        echo "test.sh: pacing ($1): a recording did not play to its end" >&2
+    fi
+}
+if [ "${PERMOKA_WINDOWS_BENCH:-1}" != 0 ]; then
+    # What ships (SDL's Direct3D renderer, which wine draws with OpenGL, here
+    # Mesa's software rasteriser), then SDL's software renderer, which shows
+    # the clock itself without wine's cost of emulating Direct3D.
+    pacing "Direct3D renderer"
+    SDL_RENDER_DRIVER=software pacing "software renderer"
 fi
 
 echo "windows: $passed passed, $failed failed"
