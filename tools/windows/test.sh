@@ -95,6 +95,21 @@ while read -r name frames options; do
 done < "$suite/cases.txt"
 echo "test.sh: the replay suite took $((SECONDS - start)) s"
 
+# A save folder with letters beyond ASCII, written twice: the second write
+# replaces the first (MoveFileExW), and both go through the wide API.
+# LANG: wine turns the command line into UTF-16 by the locale's charset.
+save="$work/セーブ ü/savedata.bin"
+first="$(cd "$work" && LANG=C.UTF-8 wine "$sim" --data "$build/data" --save "$save" --frames 5 2>&1)"
+cp "$save" "$work/first.bin" 2> /dev/null
+printf '3 escape\n' > "$work/escape.in"
+second="$(cd "$work" && LANG=C.UTF-8 wine "$sim" --data "$build/data" --save "$save" --frames 10 --input "$work/escape.in" 2>&1)"
+if [ -f "$save" ] && [ -f "$work/first.bin" ] && ! grep -q 'could not' <<< "$first$second" &&
+    [ -z "$(ls "$(dirname "$save")" | grep -v '^savedata.bin$')" ]; then
+    pass "a save in a folder named \"$(basename "$(dirname "$save")")\" written and replaced, no temporaries left"
+else
+    fail "the save in a non-ASCII folder: $first $second; $(ls -la "$(dirname "$save")" 2>&1)"
+fi
+
 # 3. The game in a window. Wine's desktop process belongs to the wineserver,
 # which started without a display for the runs above: wait for it to go.
 wineserver -w
