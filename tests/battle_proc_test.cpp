@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/game_state.h"
+#include "platform/save_data.h"
 #include "test_support.h"
 
 namespace {
@@ -110,9 +111,10 @@ TEST(BattleRun, GameOverWaitsThenRecordsTheScoreAndGoesToTheTitle) {
     TempDir dir;
     // A save whose table every score enters.
     std::string save = dir.File("s.bin");
-    LoadSaveData(save.c_str());
-    for (uint32_t& score : State().topScores) score = 0;
-    ASSERT_TRUE(SaveSaveData(save.c_str()));
+    SaveData lowest;
+    for (uint32_t& score : lowest.topScores) score = 0;
+    std::string error;
+    ASSERT_TRUE(WriteSaveData(save, lowest, error)) << error;  // a game's own save never lowers a record
 
     std::vector<std::string> states = RunBattle(dir, "--random-input 2", 6000);
     int overAt = -1, titleAt = -1;

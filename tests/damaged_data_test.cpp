@@ -257,8 +257,10 @@ TEST(DamagedData, AFifoInPlaceOfADataFileNeverHangsTheGame) {
 }
 
 // permoka-sim has no audio device, so it never reads a sound: the game itself
-// (on SDL's dummy video and audio drivers, which do open the mixer) plays the
-// title with every effect and track damaged at once, until it is told to stop.
+// (on SDL's dummy video driver and its disk audio driver, which do open the
+// mixer) plays the title with every effect and track damaged at once, until it
+// is told to stop. It is stopped once it has asked for the title's music: a
+// track it cannot use is named on stderr; half a track plays, into the file.
 TEST(DamagedData, TheGameWithEverySoundDamagedPlaysOnSilently) {
     for (Damage damage : {Damage::Removed, Damage::Emptied, Damage::Halved}) {
         TempDir dir;
@@ -271,6 +273,7 @@ TEST(DamagedData, TheGameWithEverySoundDamagedPlaysOnSilently) {
             mkfifo((shadow.root + "/se/CursorMove.wav").c_str(), 0644);
         }
         const std::string err = dir.File("game.err");
+        const std::string sound = dir.File("sound.raw");
         pid_t game = fork();
         if (game == 0) {
             if (chdir(shadow.root.c_str()) != 0) _exit(126);
@@ -278,14 +281,30 @@ TEST(DamagedData, TheGameWithEverySoundDamagedPlaysOnSilently) {
             dup2(fd, 2);
             unsetenv("DISPLAY");
             setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "disk", 1);
+            setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
             execl(PERMOKA_GAME_PATH, PERMOKA_GAME_PATH, static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        kill(game, SIGTERM);
+        const std::string title = shadow.root + "/bgm/Title.wav";
+        size_t read = 0;
         int status = 0;
-        waitpid(game, &status, 0);
+        bool ended = false;
+        const bool asked = WaitFor(120, [&] {
+            ended = ended || waitpid(game, &status, WNOHANG) == game;
+            if (ended) return true;
+            return damage == Damage::Halved ? SoundWritten(sound, &read) : NamedFiles(ReadFile(err)).count(title) > 0;
+        });
+        EXPECT_TRUE(asked && !ended) << DamageName(damage) << ": the title's music was never asked for\n"
+                                     << ReadFile(err);
+        if (!ended) {
+            kill(game, SIGTERM);
+            if (!WaitFor(60, [&] { return waitpid(game, &status, WNOHANG) == game; })) {
+                kill(game, SIGKILL);
+                waitpid(game, &status, 0);
+                ADD_FAILURE() << DamageName(damage) << ": SIGTERM did not end the game";
+            }
+        }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << DamageName(damage) << "\n" << ReadFile(err);
         EXPECT_EQ(ReadFile(err).find("Sanitizer"), std::string::npos) << ReadFile(err);
         EXPECT_EQ(ReadFile(err).find("no sound device"), std::string::npos) << "the mixer never opened";
@@ -295,7 +314,7 @@ TEST(DamagedData, TheGameWithEverySoundDamagedPlaysOnSilently) {
         const std::map<std::string, int> named = NamedFiles(ReadFile(err));
         for (const auto& [path, times] : named) EXPECT_EQ(times, 1) << path << " named twice";
         if (damage != Damage::Halved) {
-            EXPECT_EQ(named.count(shadow.root + "/bgm/Title.wav"), 1u) << DamageName(damage) << "\n" << ReadFile(err);
+            EXPECT_EQ(named.count(title), 1u) << DamageName(damage) << "\n" << ReadFile(err);
             EXPECT_EQ(named.count(shadow.root + "/se/CursorMove.wav"), 1u) << DamageName(damage) << "\n" << ReadFile(err);
         }
     }

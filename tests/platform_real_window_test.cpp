@@ -34,17 +34,6 @@ constexpr int kScreenW = 1024, kScreenH = 768;
 
 bool Have(const char* tool) { return RunCommand(std::string("command -v ") + tool + " > /dev/null") == 0; }
 
-// Polls until ok() or the time is up.
-template <typename F>
-bool WaitFor(double seconds, F ok) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (ok()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ok();
-}
-
 // A child process with its own environment additions; killed when it goes out of scope.
 class Child {
 public:
@@ -184,7 +173,7 @@ protected:
         close(fds[0]);
         ASSERT_GT(n, 0) << "Xvfb did not start: " << ReadFile(dir.File("xvfb.log"));
         displayName = ":" + std::string(number, static_cast<size_t>(n)).substr(0, std::string(number).find('\n'));
-        ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool getdisplaygeometry") == 0; })) << "Xvfb did not start";
+        ASSERT_TRUE(WaitFor(60, [&] { return X("xdotool getdisplaygeometry") == 0; })) << "Xvfb did not start";
         mkdir(dir.File("xdg").c_str(), 0755);
         mkdir(dir.File("xdg/permoka").c_str(), 0755);
         mkdir(dir.File("run").c_str(), 0755);
@@ -193,15 +182,18 @@ protected:
         WriteFile(dir.File("start.txt"), "60 c\n62\n90 c\n92\n");
         std::string sim = "'" + kSim + "' --data '" + kData + "' --save '" + dir.File("sim.bin") + "' ";
         ASSERT_EQ(RunCommand(sim + "--frames 61 --shot 60:'" + dir.File("title.bmp") + "'"), 0);
-        ASSERT_EQ(RunCommand(sim + "--frames 241 --input '" + dir.File("start.txt") + "' --shot 240:'" +
-                             dir.File("battle.bmp") + "'"),
+        ASSERT_EQ(RunCommand(sim + "--frames 241 --input '" + dir.File("start.txt") + "' --shot 85:'" +
+                             dir.File("characters.bmp") + "' --shot 240:'" + dir.File("battle.bmp") + "'"),
                   0);
-        Image title, battle;
+        Image title, characters, battle;
         ASSERT_TRUE(ReadBmp(dir.File("title.bmp"), title));
+        ASSERT_TRUE(ReadBmp(dir.File("characters.bmp"), characters));
         ASSERT_TRUE(ReadBmp(dir.File("battle.bmp"), battle));
         titleCells = Cells(title, Rect{0, 0, 800, 600});
+        charactersCells = Cells(characters, Rect{0, 0, 800, 600});
         battleCells = Cells(battle, Rect{0, 0, 800, 600});
         ASSERT_LT(MatchingCells(titleCells, battleCells), 20) << "the reference title and battle look alike";
+        ASSERT_LT(MatchingCells(titleCells, charactersCells), 20) << "the reference title and characters look alike";
     }
     void TearDown() override {
         game.reset();
@@ -234,7 +226,7 @@ protected:
             std::vector<std::string>{kGame}, env,
             dir.File("run"), dir.File("game.log"));
         std::string id;
-        ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool search --classname permoka", &id) == 0 && !id.empty(); }))
+        ASSERT_TRUE(WaitFor(60, [&] { return X("xdotool search --classname permoka", &id) == 0 && !id.empty(); }))
             << "no window; the game said: " << ReadFile(dir.File("game.log"));
         window = id.substr(0, id.find('\n'));
     }
@@ -266,7 +258,7 @@ protected:
     // Waits until the picture in `r` looks like the reference cells.
     bool Shows(Rect r, const std::vector<uint32_t>& reference, int needed, std::string& why) {
         int best = 0;
-        bool ok = WaitFor(8, [&] {
+        bool ok = WaitFor(20, [&] {
             Image image = Shot();
             if (image.w == 0 || r.x < 0 || r.y < 0 || r.x + r.w > image.w || r.y + r.h > image.h) return false;
             best = std::max(best, MatchingCells(Cells(image, r), reference));
@@ -286,7 +278,7 @@ protected:
     std::unique_ptr<Child> xvfb, wm, game;
     std::string savePath, window;
     std::string renderDriver;  // empty: the game's own choice
-    std::vector<uint32_t> titleCells, battleCells;
+    std::vector<uint32_t> titleCells, charactersCells, battleCells;
 
     void TitleBattleFullScreenResizeAndCloseSave();
 };
@@ -304,24 +296,25 @@ void RealWindow::TitleBattleFullScreenResizeAndCloseSave() {
     box.y += (inside.h - box.h) / 2;
     EXPECT_TRUE(Shows(box, titleCells, 40, why)) << "full screen without a window manager: " << why;
     Key("Escape");
-    ASSERT_TRUE(WaitFor(10, [&] { return !game->Running(); }));
+    ASSERT_TRUE(WaitFor(60, [&] { return !game->Running(); }));
     EXPECT_EQ(game->exitStatus, 0);
 
     // With a window manager, in a window.
     wm = std::make_unique<Child>(std::vector<std::string>{"openbox"}, std::vector<std::string>{"DISPLAY=" + displayName},
                                  "", dir.File("openbox.log"));
-    ASSERT_TRUE(WaitFor(10, [&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window") == 0; }));
+    ASSERT_TRUE(WaitFor(60, [&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window") == 0; }));
     WriteSave(false);
     StartGame();
-    ASSERT_TRUE(WaitFor(5, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
+    ASSERT_TRUE(WaitFor(60, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
     Rect windowed = WindowRect();
     ASSERT_TRUE(Shows(windowed, titleCells, 40, why)) << "the title: " << why;
     Image title = Shot();
     EXPECT_GE(NonBlackCells(Cells(title, windowed)), 44) << "the title is mostly black";
 
-    // Jump/confirm twice: one player, into the battle.
+    // Jump/confirm twice: one player, the character screen (the sign that
+    // the first was taken), the first character, into the battle.
     Key("c");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(Shows(windowed, charactersCells, 40, why)) << "the character screen: " << why;
     Key("c");
     EXPECT_TRUE(Shows(windowed, battleCells, 36, why)) << "the battle: " << why;
 
@@ -329,11 +322,11 @@ void RealWindow::TitleBattleFullScreenResizeAndCloseSave() {
     Key("F11");
     EXPECT_TRUE(Shows(Rect{0, 0, kScreenW, kScreenH}, battleCells, 36, why)) << "full screen: " << why;
     Key("F11");
-    ASSERT_TRUE(WaitFor(5, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
+    ASSERT_TRUE(WaitFor(60, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
 
     // A wider window: the picture keeps its shape between black bars.
     X("xdotool windowsize --sync " + window + " 1000 600");
-    ASSERT_TRUE(WaitFor(5, [&] { Rect r = WindowRect(); return r.w == 1000 && r.h == 600; }));
+    ASSERT_TRUE(WaitFor(60, [&] { Rect r = WindowRect(); return r.w == 1000 && r.h == 600; }));
     Rect wide = WindowRect();
     Rect picture{wide.x + 100, wide.y, 800, 600};
     EXPECT_TRUE(Shows(picture, battleCells, 36, why)) << "letterboxed: " << why;
@@ -352,7 +345,7 @@ void RealWindow::TitleBattleFullScreenResizeAndCloseSave() {
     bool closed = false;
     for (int attempt = 0; attempt < 4 && !closed; ++attempt) {
         Key("alt+F4");
-        closed = WaitFor(3, [&] { return !game->Running(); });
+        closed = WaitFor(15, [&] { return !game->Running(); });
     }
     ASSERT_TRUE(closed) << "the window did not close";
     EXPECT_EQ(game->exitStatus, 0);

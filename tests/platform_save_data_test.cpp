@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "frame/game_state.h"
+#include "platform/data_paths.h"
 #include "platform/player_input.h"
 #include "platform/save_data.h"
 #include "test_support.h"
@@ -268,6 +270,184 @@ TEST(SaveFile, GamesSavingAtOnceNeverLoseASave) {
     SaveData data;
     EXPECT_EQ(ReadSaveData(path, data), SaveStatus::Loaded);
     EXPECT_EQ(Listing(dir.path), std::vector<std::string>{"savedata.bin"});
+}
+
+// Defaults with these top scores put in the table in order (each replaces the lowest).
+SaveData WithScores(std::initializer_list<uint32_t> scores) {
+    SaveData data;
+    for (uint32_t score : scores) {
+        uint32_t* at = data.topScores + kTopScoreCount - 1;
+        *at = score;
+        for (; at > data.topScores && at[-1] < at[0]; --at) std::swap(at[-1], at[0]);
+    }
+    return data;
+}
+
+std::vector<uint32_t> TopScores(const SaveData& data) {
+    return std::vector<uint32_t>(data.topScores, data.topScores + kTopScoreCount);
+}
+
+TEST(SaveFile, ASaveMergesTheRecordsOtherGamesWroteMeanwhile) {
+    using Top = std::vector<uint32_t>;
+    struct Case {
+        const char* what;
+        SaveData base, onDisk, mine;
+        Top expected;
+    } cases[] = {
+        {"nobody else wrote", SaveData{}, SaveData{}, WithScores({950000}),
+         {1000000, 950000, 900000, 800000, 700000, 600000, 500000, 400000, 300000, 200000}},
+        {"a stale copy after a newer one", SaveData{}, WithScores({22900000}), SaveData{},
+         {22900000, 1000000, 900000, 800000, 700000, 600000, 500000, 400000, 300000, 200000}},
+        {"both set a score", SaveData{}, WithScores({22900000}), WithScores({950000}),
+         {22900000, 1000000, 950000, 900000, 800000, 700000, 600000, 500000, 400000, 300000}},
+        {"the same score in both games", SaveData{}, WithScores({950000}), WithScores({950000}),
+         {1000000, 950000, 950000, 900000, 800000, 700000, 600000, 500000, 400000, 300000}},
+        {"a score both had read", WithScores({550000}), WithScores({550000, 999999}), WithScores({550000, 250000}),
+         {1000000, 999999, 900000, 800000, 700000, 600000, 550000, 500000, 400000, 300000}},
+        {"more new scores than fit", SaveData{}, WithScores({2000000, 1900000, 1800000}),
+         WithScores({1700000, 1600000, 1500000, 1400000, 1300000, 1200000, 1100000, 1050000}),
+         {2000000, 1900000, 1800000, 1700000, 1600000, 1500000, 1400000, 1300000, 1200000, 1100000}},
+    };
+    for (const Case& c : cases) {
+        SaveData merged = MergeSaveData(c.mine, c.base, c.onDisk);
+        EXPECT_EQ(TopScores(merged), c.expected) << c.what;
+        // The next save of the same game starts from what it wrote: it adds nothing again.
+        EXPECT_EQ(TopScores(MergeSaveData(c.mine, merged, merged)), c.expected) << c.what;
+    }
+    // Area bests and the furthest point: the larger; the settings: the last writer's.
+    SaveData onDisk, mine;
+    onDisk.areaBest[3] = 51000;
+    onDisk.furthestReached = 40;
+    onDisk.bgmVolume = 10;
+    onDisk.masks[1][0] = 128;
+    mine.areaBest[3] = 45000;
+    mine.areaBest[5] = 60000;
+    mine.furthestReached = 12;
+    mine.bgmVolume = 70;
+    mine.fullScreen = false;
+    SaveData merged = MergeSaveData(mine, SaveData{}, onDisk);
+    EXPECT_EQ(merged.areaBest[3], 51000u);
+    EXPECT_EQ(merged.areaBest[5], 60000u);
+    EXPECT_EQ(merged.areaBest[0], 40000u);
+    EXPECT_EQ(merged.furthestReached, 40u);
+    EXPECT_EQ(merged.bgmVolume, 70);
+    EXPECT_EQ(merged.masks[1][0], 64u);
+    EXPECT_FALSE(merged.fullScreen);
+}
+
+TEST(SaveFile, AGameEndingAfterASecondOneOnTheSameSaveKeepsTheSecondOnesRecord) {
+    TempDir dir;
+    const std::string path = dir.File("savedata.bin");
+    State() = GameState{};
+    ResetAllInput();
+    LoadSaveData(path.c_str());  // the first game starts: a new save
+    // A second game on the same save sets a new top score and ends.
+    int status = InChild(false, [&] {
+        LoadSaveData(path.c_str());
+        const uint32_t theirs[kTopScoreCount] = {22900000, 1000000, 900000, 800000, 700000, 600000, 500000, 400000, 300000, 200000};
+        std::copy(theirs, theirs + kTopScoreCount, State().topScores);
+        State().areaBest[0] = 77000;
+        return SaveSaveData(path.c_str()) ? 0 : 1;
+    });
+    ASSERT_EQ(status, 0);
+    // The first one, with its settings changed and a record of its own, ends after it.
+    State().seVolume = 20;
+    State().areaBest[1] = 66000;
+    const uint32_t mine[kTopScoreCount] = {1000000, 950000, 900000, 800000, 700000, 600000, 500000, 400000, 300000, 200000};
+    std::copy(mine, mine + kTopScoreCount, State().topScores);
+    ASSERT_TRUE(SaveSaveData(path.c_str())) << LastSaveError();
+    SaveData data;
+    ASSERT_EQ(ReadSaveData(path, data), SaveStatus::Loaded);
+    EXPECT_EQ(TopScores(data),
+              (std::vector<uint32_t>{22900000, 1000000, 950000, 900000, 800000, 700000, 600000, 500000, 400000, 300000}));
+    EXPECT_EQ(data.areaBest[0], 77000u);
+    EXPECT_EQ(data.areaBest[1], 66000u);
+    EXPECT_EQ(data.seVolume, 20);
+    // Saving again (the display lost after the save at the end) adds nothing twice.
+    ASSERT_TRUE(SaveSaveData(path.c_str()));
+    SaveData again;
+    ASSERT_EQ(ReadSaveData(path, again), SaveStatus::Loaded);
+    EXPECT_EQ(TopScores(again), TopScores(data));
+    State() = GameState{};
+}
+
+TEST(SaveFile, GamesSavingNewScoresAtOnceLoseNone) {
+    TempDir dir;
+    const std::string path = dir.File("savedata.bin");
+    constexpr int kGames = 6;
+    for (int round = 0; round < 10; ++round) {
+        std::string error;
+        ASSERT_TRUE(WriteSaveData(path, SaveData{}, error)) << error;
+        // Every game read the same file; they all start saving at the same moment.
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int g = 0; g < kGames; ++g) {
+            pid_t pid = fork();
+            if (pid == 0) {
+                close(go[1]);
+                char c;
+                if (read(go[0], &c, 1) != 0) _exit(2);
+                SaveData mine = WithScores({2000000u + 1000u * g});
+                SaveData written;
+                std::string why;
+                _exit(UpdateSaveData(path, mine, SaveData{}, written, why) ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        close(go[0]);
+        close(go[1]);  // all of them go
+        for (pid_t pid : children) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        SaveData data;
+        ASSERT_EQ(ReadSaveData(path, data), SaveStatus::Loaded);
+        EXPECT_EQ(TopScores(data), TopScores(WithScores({2000000, 2001000, 2002000, 2003000, 2004000, 2005000})))
+            << "round " << round;
+    }
+    EXPECT_EQ(Listing(dir.path), (std::vector<std::string>{"savedata.bin", "savedata.bin.lock"}));
+}
+
+TEST(ReplaceFile, AnythingButARegularFileInThePlaceIsLeftAsItIs) {
+    TempDir dir;
+    const std::string path = dir.File("target");
+    const std::string recording = std::string(PERMOKA_SOURCE_DIR) + "/tests/replays/recordings/two_players.pmr";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"a character device", [](const std::string& p) { ASSERT_EQ(mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a directory", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); }},
+        {"a link to /dev/null", [](const std::string& p) { ASSERT_EQ(symlink("/dev/null", p.c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(std::system(("rm -rf '" + path + "'").c_str()), 0);
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0) << c.what;
+        std::string error;
+        EXPECT_FALSE(ReplaceFile(path, "text\n", error)) << c.what;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << c.what << ": " << error;
+        // And through a caller: the sim renewing a recording into it.
+        std::string said;
+        EXPECT_EQ(RunCommand("(" + std::string(PERMOKA_SIM_PATH) + " --data " + PERMOKA_DATA_DIR + " --save " +
+                                 dir.File("savedata.bin") + " --replay " + recording + " --rerecord " + path + " 2>&1)",
+                             &said),
+                  1)
+            << c.what;
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << c.what << ": " << said;
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ(after.st_rdev, before.st_rdev) << c.what;
+        std::vector<std::string> names = Listing(dir.path);
+        EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".tmp.") != std::string::npos; }), 0)
+            << c.what << ": a temporary was left";
+    }
 }
 
 TEST(SaveFile, TheFurthestPointReachedStaysWithinWhatTheFileHolds) {

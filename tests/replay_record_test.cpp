@@ -170,28 +170,48 @@ TEST_F(TitleGame, DamagedRecordingsAreRefusedWithStatus2) {
     }
 }
 
-TEST_F(TitleGame, WatchingAReplayLeavesTheSaveAndLastPmrAlone) {
+TEST_F(TitleGame, WatchingAReplayReadsTheSaveIfThereIsOneAndWritesNothing) {
     Play("record_two_players.in", 2400);
     ReplayData recording;
     ASSERT_TRUE(ReadReplayFile(dir.File("last.pmr"), recording).ok());
     // A few frames are enough to see it start and end; the window runs at 60 a second.
     recording.frames = 30;
     recording.outcome = "stopped";
+    recording.scores[0] = recording.scores[1] = 0;  // nothing is hit that soon
     while (recording.changes.back().frame >= 30) recording.changes.pop_back();
     recording.checkpoints.clear();
     std::string error;
     ASSERT_TRUE(WriteReplayFile(dir.File("short.pmr"), recording, error));
-    const std::string home = dir.path + "/home";
-    ASSERT_EQ(Shell("mkdir -p " + home + "/permoka && cp " + dir.File("savedata.bin") + " " + home + "/permoka/"), 0);
-    const std::string saveBefore = ReadFile(home + "/permoka/savedata.bin");
-    std::string output;
-    EXPECT_EQ(Shell(kNoDisplay + "SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + home + " " + kGame + " --replay " +
-                      dir.File("short.pmr"),
-                  &output),
-              0)
-        << output;
-    EXPECT_EQ(ReadFile(home + "/permoka/savedata.bin"), saveBefore);
-    EXPECT_EQ(ReadFile(home + "/permoka/last.pmr"), "");
+    // Each watch runs in a directory of its own without the game's data, so
+    // the save is the account's (the game) or the default ./savedata.bin (the sim).
+    struct Case {
+        const char* what;
+        bool game;
+        bool saveThere;  // else a new account: nothing of the game's there yet
+    } cases[] = {
+        {"the game, with a save", true, true},
+        {"the game, on a new account", true, false},
+        {"the sim, with a save", false, true},
+        {"the sim, with none", false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string here = dir.path + "/watch" + std::to_string(n++);
+        ASSERT_EQ(Shell("mkdir -p " + here + "/home"), 0);
+        const std::string saveDir = c.game ? here + "/home/permoka" : here;
+        if (c.saveThere) ASSERT_EQ(Shell("mkdir -p " + saveDir + " && cp " + dir.File("savedata.bin") + " " + saveDir), 0);
+        std::string before;
+        Shell("cd " + here + " && find . -exec stat -c \"%n %s %Y\" {} +", &before);
+        const std::string command = c.game ? kNoDisplay + "SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + here + "/home " + kGame +
+                                                 " --replay " + dir.File("short.pmr")
+                                           : kSim + " --data " + kData + " --replay " + dir.File("short.pmr");
+        std::string output;
+        EXPECT_EQ(Shell("cd " + here + " && " + command, &output), 0) << c.what << ": " << output;
+        std::string after;
+        Shell("cd " + here + " && find . -exec stat -c \"%n %s %Y\" {} +", &after);
+        EXPECT_EQ(after, before) << c.what << ": nothing made, nothing changed";
+        if (c.saveThere) EXPECT_EQ(ReadFile(saveDir + "/savedata.bin"), ReadFile(dir.File("savedata.bin"))) << c.what;
+    }
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ Child Start(const std::vector<std::string>& arguments, const std::string& errPat
         dup2(err, 2);
         if (as == As::Nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(121);
         if (fileLimit != RLIM_INFINITY) {
-            signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG, as on a full disk with ENOSPC
+            // As a shell's ulimit leaves it: the game itself must keep the
+            // signal from ending it, so that the write fails (EFBIG) as on a full disk.
+            signal(SIGXFSZ, SIG_DFL);
             rlimit limit{fileLimit, fileLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
@@ -80,10 +82,11 @@ std::vector<std::string> Arguments(const std::string& save, int frames, const st
     return a;
 }
 
+// Names in dir besides the lock games take around their saves, which stays.
 int EntriesIn(const std::string& dir) {
     int n = 0;
     if (DIR* d = opendir(dir.c_str())) {
-        while (const dirent* e = readdir(d)) n += e->d_name[0] != '.';
+        while (const dirent* e = readdir(d)) n += e->d_name[0] != '.' && std::string(e->d_name) != "savedata.bin.lock";
         closedir(d);
     }
     return n;
@@ -178,6 +181,22 @@ TEST(SaveFaults, ASaveThatCannotBeWrittenSaysSoExits1AndLeavesTheFileAsItWas) {
         unlink(err.c_str());
         unlink(state.c_str());
     }
+}
+
+TEST(SaveFaults, ARecordingPastTheFileSizeLimitIsLostWithAWordAndTheSaveStillWritten) {
+    // A game from the title, ended by the sim: its last.pmr is over 1 KB, the
+    // save 263 bytes, and what the game says fits too.
+    TempDir dir;
+    const std::string save = dir.File("savedata.bin");
+    WriteFile(save, OldFile(1));
+    std::vector<std::string> arguments = Arguments(save, 2400);
+    arguments.insert(arguments.end(), {"--input", std::string(PERMOKA_SOURCE_DIR) + "/tests/replays/scripts/record_one_player.in"});
+    const std::string err = dir.path + "-err";
+    EXPECT_EQ(Wait(Start(arguments, err, As::Root, 600)), 0);
+    EXPECT_NE(ReadFile(err).find("the replay of this game could not be kept"), std::string::npos) << ReadFile(err);
+    EXPECT_EQ(ReadFile(save), FormatSaveData(SaveData{}));
+    EXPECT_EQ(EntriesIn(dir.path), 1) << "no last.pmr, and no temporary of it";
+    unlink(err.c_str());
 }
 
 TEST(SaveFaults, AFileThatCannotBeReadAtTheStartIsLeftAloneAndTheGameSaysSo) {

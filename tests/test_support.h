@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers shared by the test suites.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,4 +93,34 @@ inline std::vector<std::string> Lines(const std::string& text) {
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
     return lines;
+}
+
+// Polls until ok() or the time is up: the limit is for a machine under any
+// load, the wait as short as the sign is quick. Tests wait for a sign, never
+// for a fixed time.
+template <typename F>
+bool WaitFor(double seconds, F ok) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (ok()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ok();
+}
+
+// Whether SDL's disk audio driver (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE)
+// has written anything but silence to path past *from, in the game's 32-bit
+// float samples; *from moves on over what was read.
+inline bool SoundWritten(const std::string& path, size_t* from) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(*from));
+    float samples[4096];
+    while (in.read(reinterpret_cast<char*>(samples), sizeof samples) || in.gcount() > 0) {
+        const size_t n = static_cast<size_t>(in.gcount()) / sizeof(float);
+        *from += n * sizeof(float);
+        for (size_t i = 0; i < n; ++i)
+            if (std::fabs(samples[i]) > 1e-3f) return true;
+        if (!in) break;
+    }
+    return false;
 }

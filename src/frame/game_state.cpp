@@ -140,15 +140,19 @@ void ApplyGameVolumes() { ApplyVolumes(state.bgmVolume, state.seVolume); }
 namespace {
 // Set when the file is there but could not be read: it is never written over.
 bool saveDisabled = false;
+// The records as this game read them (then as it last wrote them): what it
+// adds to them is what a save merges into the file.
+SaveData loadedSave;
 std::string loadMessage;
 std::string lastSaveError;
 }  // namespace
 
-const char* LoadSaveData(const char* path) {
+const char* LoadSaveData(const char* path, bool createMissing) {
     SaveData data;
     std::string error;
-    SaveStatus status = ReadSaveData(path, data, error);
+    SaveStatus status = ReadSaveData(path, data, error, createMissing);
     saveDisabled = status == SaveStatus::Unreadable;
+    loadedSave = data;
     state.bgmVolume = data.bgmVolume;
     state.seVolume = data.seVolume;
     for (int p = 0; p < 2; ++p) {
@@ -192,10 +196,12 @@ bool SaveSaveData(const char* path) {
     for (int i = 0; i < kAreaBestCount; ++i) data.areaBest[i] = state.areaBest[i];
     data.fullScreen = state.fullScreen;
     std::string error;
-    if (!WriteSaveData(path, data, error)) {
+    SaveData written;
+    if (!UpdateSaveData(path, data, loadedSave, written, error)) {
         lastSaveError = "the settings and records could not be saved: " + error;
         std::fprintf(stderr, "permoka: %s\n", lastSaveError.c_str());
         return false;
     }
+    loadedSave = written;
     return true;
 }

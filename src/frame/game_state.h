@@ -110,8 +110,11 @@ void RaiseFurthest(int loop, int area);
 // The load creates the file with defaults only when it does not exist; it
 // returns a message for the player when the file had to be repaired or could
 // not be read at all, else empty. A file that could not be read is never
-// written: SaveSaveData then leaves it alone and succeeds.
-const char* LoadSaveData(const char* path);
+// written: SaveSaveData then leaves it alone and succeeds. Without
+// createMissing (a watched replay) a missing file stays missing.
+// SaveSaveData merges the records with what the file holds by then, so that a
+// second game on the same save loses none of this one's, nor this one of its.
+const char* LoadSaveData(const char* path, bool createMissing = true);
 bool SaveSaveData(const char* path);
 bool SaveDisabled();
 // Why the last SaveSaveData failed, for the player.

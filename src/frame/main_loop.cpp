@@ -162,10 +162,12 @@ namespace {
 
 void OnSignal(int) { quitRequested = 1; }
 
-// The X connection is gone and the process is about to end: keep the records.
-std::string savePathForLoss;
+// The X connection is gone and the process is about to end: keep the
+// recording of the game in progress and the records, as a quit would.
+std::string savePathForLoss;  // empty: nothing to save (a watched replay)
 void SaveBeforeTheEnd() {
-    SaveSaveData(savePathForLoss.c_str());  // says so itself when it fails
+    Recorder().Lost();  // says so itself when it fails, as does the save
+    if (!savePathForLoss.empty()) SaveSaveData(savePathForLoss.c_str());
     std::fprintf(stderr, "permoka: the connection to the display was lost; the game ends\n");
 }
 
@@ -187,7 +189,8 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
     InitGameState();
     InitScenery();
     InitScoreDisplays();
-    const char* repaired = LoadSaveData(options.savePath.c_str());
+    // A watched replay reads the save if there is one, and makes none.
+    const char* repaired = LoadSaveData(options.savePath.c_str(), options.saveOnExit);
     if (repaired[0]) std::fprintf(stderr, "permoka: %s\n", repaired);
     if (SaveDisabled() && !options.headless) ShowErrorMessage("ペルモカ！", repaired);
 
@@ -199,7 +202,7 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
     if (slash != std::string::npos) Pads::SetSaveDirectory(options.savePath.substr(0, slash).c_str());
     std::string error;
     if (!options.headless) {
-        savePathForLoss = options.savePath;
+        savePathForLoss = options.saveOnExit ? options.savePath : std::string();
         XConnection::OnLost(&SaveBeforeTheEnd);
     }
     if (!Video::Open(video, error)) {

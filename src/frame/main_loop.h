@@ -48,7 +48,7 @@ struct StartOptions {
     bool headless = false;  // no window, no audio device, no pacing
     std::string dataDir;
     std::string savePath;
-    bool saveOnExit = true;     // a watched replay leaves the save file alone
+    bool saveOnExit = true;     // false: the save file is read if there is one, never written (a watched replay)
     bool recordReplays = true;  // games from the title leave last.pmr beside the save file
 };
 

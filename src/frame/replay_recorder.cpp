@@ -125,6 +125,9 @@ void ReplayRecorder::Sampled() {
         lastButtons[0] = now[0];
         lastButtons[1] = now[1];
     }
+    // Should the game end before the next sampling (the display lost), this is
+    // where its recording stops: the frames so far, and the scores after them.
+    CaptureReplayOutcome(data, data.frames, true);
     if ((frame + 1) % kReplayCheckpointEvery == 0) {
         const GameState& s = State();
         int32_t scores[2] = {s.scores[0], s.playerCount > 1 ? s.scores[1] : 0};
@@ -143,6 +146,12 @@ void ReplayRecorder::SceneEnding(bool closing) {
     if (data.frames == 0) return;
     CaptureReplayOutcome(data, data.frames, closing);
     Write();
+}
+
+void ReplayRecorder::Lost() {
+    if (!recording) return;
+    recording = false;
+    if (data.frames > 0) Write();  // with the outcome taken at the last sampling
 }
 
 void ReplayRecorder::Write() {

@@ -22,6 +22,9 @@ public:
     void Sampled();
     // Just before the main loop deletes the finished scene, or the game closes with it.
     void SceneEnding(bool closing);
+    // The display is gone and the process ends now, perhaps mid-frame: the
+    // recording is kept as it stood at the last sampling, as stopped.
+    void Lost();
 
     bool Recording() const { return recording; }
     const ReplayData& Data() const { return data; }

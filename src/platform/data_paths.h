@@ -37,5 +37,7 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text
 // Writes text as the whole of path, never leaving it damaged: to a temporary
 // beside it (created exclusively, never through a link, with the old file's
 // permissions), flushed to disk and renamed over it. Temporaries that killed
-// processes left are removed. false and a reason on failure (path untouched).
+// processes left are removed. Anything there that is not a regular file (a
+// device, a FIFO, a directory, or a link to one) is refused and left alone.
+// false and a reason on failure (path untouched).
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error);

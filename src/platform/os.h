@@ -29,6 +29,7 @@ std::string CurrentDir();
 // SDL's preferences folder on Windows. Empty when there is none.
 std::string SaveDir();
 
+bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 // A regular file, not a folder, a FIFO or a device (which could block a reader).
 bool IsRegularFile(const std::string& path);
@@ -39,6 +40,25 @@ bool SameFile(const std::string& a, const std::string& b);
 // fopen for a UTF-8 path. Pass a binary mode: text mode would turn "\n" into
 // CRLF on Windows.
 FILE* OpenFile(const std::string& path, const char* mode);
+
+// Opens path for writing from its start (made if missing), without blocking
+// and never anything but a regular file; binary. nullptr with a reason.
+FILE* OpenOutputFile(const std::string& path, std::string& reason);
+
+// An exclusive lock on the file at path (made if missing), held while this
+// lives. A holder that does not let go within about five seconds is taken to
+// be hung, and this goes ahead without the lock.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    void* handle = nullptr;
+    int fd = -1;
+};
 
 // Reads a regular file whole into text, at most maxBytes (the rest is left
 // unread). Anything but a regular file (a directory, a FIFO, a device) is
@@ -69,8 +89,11 @@ bool GpuDeviceExists();
 std::string FindFontFile(const std::string& dataDir, std::string& error);
 
 // onEnd(signal) for the requests to end the program from outside (Ctrl-C, a
-// kill, the terminal going away).
+// kill, the terminal going away); a file-size limit is ignored as below.
 void OnEndRequest(void (*onEnd)(int));
+// Past a file-size limit a write then fails (EFBIG) and is reported like a
+// full disk, instead of a signal ending the program before it saves.
+void IgnoreFileSizeSignal();
 // When the display connection goes (POSIX: the X server), onLost runs once
 // before the process ends with status 1. Does nothing where there is no such
 // connection.

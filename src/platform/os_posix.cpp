@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,11 @@ std::string SaveDir() {
     return {};
 }
 
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
 bool IsDirectory(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -63,6 +69,50 @@ bool SameFile(const std::string& first, const std::string& second) {
 }
 
 FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+FILE* OpenOutputFile(const std::string& path, std::string& reason) {
+    // Non-blocking and checked again once open: a FIFO put there meanwhile
+    // neither holds the open nor gets written.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
+    if (fd < 0) {
+        reason = errno == EINVAL || errno == ENXIO ? std::string("it is not a regular file") : std::strerror(errno);
+        return nullptr;
+    }
+    FILE* file = nullptr;
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0 || !(file = ::fdopen(fd, "w"))) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
+FileLock::FileLock(const std::string& path) {
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | flags, 0644);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | flags);  // another user's program made it
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) return;
+    for (int tries = 0; tries < 500; ++tries) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        ::usleep(10000);
+    }
+}
+
+FileLock::~FileLock() {
+    if (fd >= 0) ::close(fd);  // lets go of the lock
+}
 
 bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text) {
     text.clear();
@@ -141,6 +191,14 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
+    // A device, a FIFO or a directory in the file's place is someone's, not a
+    // file of ours: it is never replaced (a link is followed to see what it names).
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        error = path + " is not a regular file; it was left as it is";
+        return false;
+    }
     RemoveStaleTemporaries(path);
     std::string temporary = TemporaryPrefix(path) + std::to_string(::getpid()) + ".XXXXXX";
     // mkostemp creates it with O_EXCL: never an existing file, never through a link.
@@ -150,8 +208,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string& 
         return false;
     }
     // The new file gets the old one's permissions (a new one: readable by all).
-    struct stat old {};
-    mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+    mode_t mode = exists ? (old.st_mode & 07777) : 0644;
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && ok) {
@@ -191,13 +248,6 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
 }
-
-namespace {
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-}  // namespace
 
 // A sound server's socket, a sound card's device node, or a driver the user
 // chose. Without any, SDL would spend up to a tenth of a second probing
@@ -264,7 +314,10 @@ void OnEndRequest(void (*onEnd)(int)) {
     std::signal(SIGINT, onEnd);
     std::signal(SIGTERM, onEnd);
     std::signal(SIGHUP, onEnd);  // the terminal went away: end as for SIGTERM, with the save
+    IgnoreFileSizeSignal();
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
 

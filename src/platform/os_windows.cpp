@@ -12,6 +12,9 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -125,6 +128,8 @@ std::string SaveDir() {
     return dir;
 }
 
+bool Exists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 bool IsDirectory(const std::string& path) {
     DWORD attributes = GetFileAttributesW(Widen(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -162,6 +167,65 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 FILE* OpenFile(const std::string& path, const char* mode) {
     return _wfopen(Widen(path).c_str(), Widen(mode).c_str());
+}
+
+FILE* OpenOutputFile(const std::string& path, std::string& reason) {
+    std::wstring wide = Widen(path);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        reason = "it is not a regular file";
+        return nullptr;
+    }
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = Reason(GetLastError());
+        return nullptr;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {  // a pipe or a device (NUL, CON, COM1)
+        CloseHandle(file);
+        reason = "it is not a regular file";
+        return nullptr;
+    }
+    if (!SetEndOfFile(file)) {
+        reason = Reason(GetLastError());
+        CloseHandle(file);
+        return nullptr;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        reason = "could not open it";
+        return nullptr;
+    }
+    FILE* stream = _fdopen(fd, "wb");
+    if (!stream) {
+        _close(fd);
+        reason = "could not open it";
+    }
+    return stream;
+}
+
+FileLock::FileLock(const std::string& path) {
+    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return;
+    }
+    handle = file;
+    for (int tries = 0; tries < 500; ++tries) {
+        OVERLAPPED at{};
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return;
+        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return;
+        Sleep(10);
+    }
+}
+
+FileLock::~FileLock() {
+    if (handle) CloseHandle(static_cast<HANDLE>(handle));  // closing lets go of the lock
 }
 
 bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string& text) {
@@ -244,10 +308,10 @@ bool Busy(DWORD code) {
 }  // namespace
 
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
+    // A folder or a device in the file's place is someone's, not a file of ours.
     std::wstring target = Widen(path);
-    DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        error = "could not replace " + path + ": it is a folder, not a file";
+    if (Exists(path) && !IsRegularFile(path)) {
+        error = path + " is not a regular file; it was left as it is";
         return false;
     }
     RemoveStaleTemporaries(path);
@@ -355,6 +419,9 @@ void OnEndRequest(void (*onEnd)(int)) {
     std::signal(SIGINT, onEnd);
     std::signal(SIGTERM, onEnd);
 }
+
+// Windows has no file-size signal: a write past a quota simply fails.
+void IgnoreFileSizeSignal() {}
 
 // No X connection to lose; a window closed from outside arrives as SDL_QUIT.
 void OnDisplayLost(void (*)()) {}

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/os.h"
-
 namespace {
 
 uint32_t Crc32(const uint8_t* data, size_t length, uint32_t crc = 0) {
@@ -36,8 +34,8 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-    if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) return false;
+std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgb) {
+    if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) return {};
     std::vector<uint8_t> raw;
     raw.reserve((static_cast<size_t>(width) * 3 + 1) * height);
     for (int y = 0; y < height; ++y) {
@@ -72,8 +70,5 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     PutChunk(out, "IHDR", header);
     PutChunk(out, "IDAT", z);
     PutChunk(out, "IEND", {});
-    FILE* file = Os::OpenFile(path, "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && ok;
+    return std::string(out.begin(), out.end());
 }

@@ -1,11 +1,14 @@
 #include "platform/save_data.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/data_paths.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -43,6 +46,16 @@ bool Clamp(int64_t v, int64_t low, int64_t high, T& out) {
     out = static_cast<T>(c);
     return c == v;
 }
+
+// Holds the lock beside the save while it lives. Games on one save take it
+// around reading and writing it; nothing else is kept in that file.
+class SaveLock {
+public:
+    explicit SaveLock(const std::string& savePath) : lock(savePath + ".lock") {}
+
+private:
+    Os::FileLock lock;
+};
 
 }  // namespace
 
@@ -95,27 +108,74 @@ bool ParseSaveData(const std::string& text, SaveData& out) {
     return whole;
 }
 
-SaveStatus ReadSaveData(const std::string& path, SaveData& out, std::string& error) {
+namespace {
+
+// Forty short lines; anything much longer is not ours and only its start matters.
+constexpr size_t kMaxSaveBytes = 1u << 20;
+
+// What is there now; Absent when there is nothing.
+SaveStatus ReadExisting(const std::string& path, SaveData& out, std::string& error) {
     out = SaveData{};
     std::string text;
-    // Forty short lines; anything much longer is not ours and only its start matters.
-    if (!ReadRegularFile(path, 1u << 20, text)) {
-        if (errno != ENOENT) {
-            error = errno == EINVAL ? path + " is not a regular file" : path + ": " + std::strerror(errno);
-            return SaveStatus::Unreadable;
-        }
-        // Only a file that is not there at all is made anew.
-        size_t slash = path.rfind('/');
-        if (slash != std::string::npos && slash > 0) MakeDirectories(path.substr(0, slash));
-        WriteSaveData(path, out, error);
-        return SaveStatus::Created;
+    if (!ReadRegularFile(path, kMaxSaveBytes, text)) {
+        if (errno == ENOENT) return SaveStatus::Absent;
+        error = errno == EINVAL ? path + " is not a regular file" : path + ": " + std::strerror(errno);
+        return SaveStatus::Unreadable;
     }
     return ParseSaveData(text, out) ? SaveStatus::Loaded : SaveStatus::Repaired;
+}
+
+}  // namespace
+
+SaveStatus ReadSaveData(const std::string& path, SaveData& out, std::string& error, bool create) {
+    SaveStatus status = ReadExisting(path, out, error);
+    if (status != SaveStatus::Absent || !create) return status;
+    // Only a file that is not there at all is made anew, and not over one
+    // that another game starting at the same moment has just made.
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) MakeDirectories(path.substr(0, slash));
+    SaveLock lock(path);
+    status = ReadExisting(path, out, error);
+    if (status != SaveStatus::Absent) return status;
+    WriteSaveData(path, out, error);
+    return SaveStatus::Created;
 }
 
 SaveStatus ReadSaveData(const std::string& path, SaveData& out) {
     std::string error;
     return ReadSaveData(path, out, error);
+}
+
+SaveData MergeSaveData(const SaveData& mine, const SaveData& base, const SaveData& onDisk) {
+    SaveData merged = mine;
+    // The scores this game added: its top ten less the ones it read (each as
+    // often as it was there), so that two games' equal scores both stay.
+    bool used[kTopScoreCount] = {};  // base's scores already matched with one of mine
+    uint32_t all[2 * kTopScoreCount];
+    int count = 0;
+    for (uint32_t score : onDisk.topScores) all[count++] = score;
+    for (uint32_t score : mine.topScores) {
+        int i = 0;
+        while (i < kTopScoreCount && (used[i] || base.topScores[i] != score)) ++i;
+        if (i < kTopScoreCount) used[i] = true;
+        else all[count++] = score;
+    }
+    std::sort(all, all + count, std::greater<uint32_t>());
+    std::copy(all, all + kTopScoreCount, merged.topScores);
+    for (int i = 0; i < kAreaBestCount; ++i) merged.areaBest[i] = std::max(mine.areaBest[i], onDisk.areaBest[i]);
+    merged.furthestReached = std::max(mine.furthestReached, onDisk.furthestReached);
+    return merged;
+}
+
+bool UpdateSaveData(const std::string& path, const SaveData& mine, const SaveData& base, SaveData& written,
+                    std::string& error) {
+    SaveLock lock(path);
+    SaveData onDisk;
+    std::string ignored;
+    SaveStatus status = ReadExisting(path, onDisk, ignored);
+    if (status == SaveStatus::Absent || status == SaveStatus::Unreadable) onDisk = base;
+    written = MergeSaveData(mine, base, onDisk);
+    return WriteSaveData(path, written, error);
 }
 
 bool WriteSaveData(const std::string& path, const SaveData& data, std::string& error) {

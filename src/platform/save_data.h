@@ -27,6 +27,7 @@ struct SaveData {
 enum class SaveStatus {
     Loaded,    // a whole, valid file
     Created,   // there was none: written with the defaults
+    Absent,    // there was none and none was to be made: the defaults
     Repaired,  // short, damaged or odd: what could not be used took its default
     Unreadable,  // there is one but it cannot be read (permissions, not a file): defaults,
                  // and it must not be written over
@@ -43,10 +44,11 @@ std::string FormatSaveData(const SaveData& data);
 bool ParseSaveData(const std::string& text, SaveData& out);
 
 // Reads path into out. Only a file that does not exist is created (with the
-// defaults); one that is there but cannot be opened, or is no regular file (a
-// directory, a FIFO, a device), is Unreadable and left alone, with the reason
-// in error. Never blocks on a FIFO.
-SaveStatus ReadSaveData(const std::string& path, SaveData& out, std::string& error);
+// defaults, under the lock below, unless another game made it first), and only
+// when create is set; one that is there but cannot be opened, or is no regular
+// file (a directory, a FIFO, a device), is Unreadable and left alone, with the
+// reason in error. Never blocks on a FIFO.
+SaveStatus ReadSaveData(const std::string& path, SaveData& out, std::string& error, bool create = true);
 SaveStatus ReadSaveData(const std::string& path, SaveData& out);
 // Writes a temporary file of a unique name beside path (created exclusively,
 // never through a link), flushes it to disk and renames it over path, so a
@@ -56,3 +58,19 @@ SaveStatus ReadSaveData(const std::string& path, SaveData& out);
 // reason on failure (the old file is then untouched).
 bool WriteSaveData(const std::string& path, const SaveData& data, std::string& error);
 
+
+// What a game writes when another one may have written the file since this
+// one read it (base: what it read; onDisk: what the file holds now): the
+// settings are mine (the last writer's); of the records none is ever lost. The
+// top ten are the file's with the scores this game added to base, sorted, the
+// best ten; each area's best and the furthest point reached are the larger.
+SaveData MergeSaveData(const SaveData& mine, const SaveData& base, const SaveData& onDisk);
+
+// The game's save: holding a lock on path + ".lock" (a file kept beside the
+// save, so that the rename of the save itself never moves the lock), reads the
+// file as it is now, merges (above) and writes the result; written is what was
+// written. A file that is missing or cannot be read now counts as base. The
+// lock is waited for a few seconds at most; a game stopped while holding it
+// only costs the merge its protection, never the save.
+bool UpdateSaveData(const std::string& path, const SaveData& mine, const SaveData& base, SaveData& written,
+                    std::string& error);

@@ -121,6 +121,39 @@ bool IsSoftwareGl() {
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
 }
 
+// SDL falls back to drivers that draw nowhere anyone can see when there is no
+// display (offscreen; dummy and evdev when named): the game would run
+// invisibly. Such a driver is taken only when SDL_VIDEODRIVER names it.
+bool ShowsNothing(const char* driver) {
+    for (const char* invisible : {"offscreen", "dummy", "evdev"})
+        if (driver && SDL_strcasecmp(driver, invisible) == 0) return true;
+    return false;
+}
+
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the variable, or a hint set in code
+    if (!asked || !driver) return false;
+    std::string list = asked;  // SDL takes a comma-separated list
+    for (size_t begin = 0; begin <= list.size();) {
+        size_t comma = list.find(',', begin);
+        if (comma == std::string::npos) comma = list.size();
+        if (SDL_strcasecmp(list.substr(begin, comma - begin).c_str(), driver) == 0) return true;
+        begin = comma + 1;
+    }
+    return false;
+}
+
+std::string NoDisplay(const std::string& why) {
+    std::string where;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        if (value && *value) where += (where.empty() ? "" : " ") + std::string(name) + "=" + value + " did not answer";
+    }
+    if (where.empty()) where = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return "no display could be opened (" + where + (why.empty() ? "" : "; " + why) +
+           "): start the game from a desktop session";
+}
+
 bool MakeWindow(const Options& options, std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -420,7 +453,17 @@ bool Open(const Options& options, std::string& error) {
             return false;
         }
     } else {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = NoDisplay(SDL_GetError());
+            return false;
+        }
+        const char* videoDriver = SDL_GetCurrentVideoDriver();
+        if (ShowsNothing(videoDriver) && !AskedFor(videoDriver)) {
+            error = NoDisplay("");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the message box then goes straight to X11, or nowhere
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER) != 0) {
             error = std::string("SDL could not start: ") + SDL_GetError();
             return false;
         }
@@ -666,10 +709,11 @@ void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor
 
 int CachedTextCount() { return static_cast<int>(textCache.size()); }
 
-bool SaveCanvas(const std::string& path) {
-    if (!canvas) return false;
+bool SaveCanvas(const std::string& path, std::string* error) {
+    std::string failure, bytes;
+    if (!canvas) failure = "there is no picture";
     bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-    if (png) {
+    if (canvas && png) {
         std::vector<uint8_t> rgb(static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 3);
         for (int y = 0; y < kCanvasHeight; ++y) {
             const uint32_t* p = canvas->Row(y);
@@ -680,15 +724,26 @@ bool SaveCanvas(const std::string& path) {
                 out[x * 3 + 2] = static_cast<uint8_t>(p[x]);
             }
         }
-        return WritePng(path, kCanvasWidth, kCanvasHeight, rgb);
+        bytes = EncodePng(kCanvasWidth, kCanvasHeight, rgb);
+    } else if (canvas) {
+        // SDL writes the BMP into memory; the file is written like every other
+        // (ReplaceFile): never through a FIFO or a device, never half.
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas->Row(0)), kCanvasWidth,
+                                                               kCanvasHeight, 32, canvas->Stride() * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        std::vector<char> buffer(1024 + static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 4);
+        SDL_RWops* memory = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+        if (shot && memory && SDL_SaveBMP_RW(shot, memory, 0) == 0)
+            bytes.assign(buffer.data(), static_cast<size_t>(SDL_RWtell(memory)));
+        else
+            failure = SDL_GetError();
+        if (memory) SDL_RWclose(memory);
+        if (shot) SDL_FreeSurface(shot);
     }
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas->Row(0)), kCanvasWidth,
-                                                           kCanvasHeight, 32, canvas->Stride() * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
-    bool ok = SDL_SaveBMP(shot, path.c_str()) == 0;
-    SDL_FreeSurface(shot);
-    return ok;
+    if (failure.empty() && bytes.empty()) failure = "the picture could not be encoded";
+    if (failure.empty() && ReplaceFile(path, bytes, failure)) return true;
+    if (error) *error = failure;
+    return false;
 }
 
 uint32_t CanvasPixel(int x, int y) {

@@ -57,8 +57,9 @@ int TextWidth(const char* utf8);
 void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor, int align = 0);
 int CachedTextCount();
 
-// The canvas as a BMP, or a PNG when the path ends in ".png".
-bool SaveCanvas(const std::string& path);
+// The canvas as a BMP, or a PNG when the path ends in ".png", written whole
+// (ReplaceFile). false with the reason in *error when it could not be.
+bool SaveCanvas(const std::string& path, std::string* error = nullptr);
 // Reads back one canvas pixel as 0xRRGGBB (for tests).
 uint32_t CanvasPixel(int x, int y);
 

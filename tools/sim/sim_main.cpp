@@ -2,6 +2,8 @@
 // with the keyboard read from a script, no window, no audio device and no
 // pacing. It is how the game is tested end to end and measured.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -41,6 +43,7 @@
 #include "bot_player.h"
 #include "frame_cost_stats.h"
 #include "sim_options.h"
+#include "sim_output.h"
 #include "stage_curve.h"
 #include "stress_proc.h"
 
@@ -251,6 +254,7 @@ public:
         // --bot: a scripted player and a log of how far it gets.
         if (!o.bot.empty()) ParseBotLevel(o.bot, botLevel);
         bot = BotPlayer(botLevel, o.botSeed);
+        shotsMade.assign(o.shots.size(), false);
     }
 
     BotLevel botLevel = BotLevel::kNone;
@@ -266,8 +270,35 @@ public:
     }
 
     std::vector<InputChange> changes;
-    FILE* stateFile = nullptr;
-    bool shotFailed = false;
+    OutputFile stateFile;
+    OutputFile audioLog;
+    std::vector<bool> shotsMade;  // one per --shot
+    std::string shotFailure;
+
+    // An output that could not be written ends the run at once: what it was
+    // asked for is lost either way.
+    bool OutputFailed() const { return stateFile.Failed() || audioLog.Failed() || !shotFailure.empty(); }
+
+    // Closes the outputs and says what could not be written (or was never made); false then.
+    bool FinishOutputs() {
+        bool ok = true;
+        for (OutputFile* file : {&stateFile, &audioLog}) {
+            if (file->Close()) continue;
+            std::fprintf(stderr, "permoka-sim: %s\n", file->Failure().c_str());
+            ok = false;
+        }
+        if (!shotFailure.empty()) {
+            std::fprintf(stderr, "permoka-sim: %s\n", shotFailure.c_str());
+            return false;
+        }
+        for (size_t i = 0; i < options.shots.size(); ++i) {
+            if (shotsMade[i] || !ok) continue;
+            std::fprintf(stderr, "permoka-sim: the picture of frame %d (%s) was not made: the run ended after %d frames\n",
+                         options.shots[i].frame, options.shots[i].path.c_str(), frames);
+            ok = false;
+        }
+        return ok;
+    }
 
     bool Paced() const override { return false; }
 
@@ -318,16 +349,18 @@ public:
         frames = frame + 1;
         if (botLevel != BotLevel::kNone) playtest.Observe();
         if (options.soak) soak.Watch(frame, last);
-        if (stateFile && (frame % options.stateEvery == 0 || last)) WriteState(frame);
-        for (const SimOptions::Shot& shot : options.shots) {
-            if (shot.frame == frame && !Video::SaveCanvas(shot.path)) {
-                std::fprintf(stderr, "permoka-sim: could not write the picture %s\n", shot.path.c_str());
-                shotFailed = true;
-            }
+        if (stateFile.IsOpen() && (frame % options.stateEvery == 0 || last)) WriteState(frame);
+        for (size_t i = 0; i < options.shots.size(); ++i) {
+            const SimOptions::Shot& shot = options.shots[i];
+            if (shot.frame != frame || !shotFailure.empty()) continue;
+            std::string why;
+            shotsMade[i] = Video::SaveCanvas(shot.path, &why);
+            if (!shotsMade[i]) shotFailure = "could not write the picture of frame " + std::to_string(frame) + ": " + why;
         }
     }
 
     bool StopAfter(int frame) override {
+        if (OutputFailed()) return true;
         if (replay) return replay->Done(frame);
         return frame + 1 >= options.frames || (botLevel != BotLevel::kNone && playtest.Ended());
     }
@@ -418,7 +451,7 @@ private:
         add("fullScreen", flag(s.fullScreen));
         add("titleScreen", number(TitleScreen()));
         line += "}\n";
-        std::fputs(line.c_str(), stateFile);
+        stateFile.Write(line);
     }
 
     const SimOptions& options;
@@ -435,15 +468,30 @@ private:
     int frames = 0;
 };
 
+// Everything the run printed must have reached standard output too.
+int Finish(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "permoka-sim: could not write to standard output: %s\n", std::strerror(errno));
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Os::Utf8Arguments utf8(argc, argv);
+    // A file-size limit is a write that fails, which is reported, not a death without a word.
+    Os::IgnoreFileSizeSignal();
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "permoka-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "permoka-sim: %s (try --help)\n", error.c_str());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(SimUsage(), stdout);
+        return Finish(0);
     }
     SimDriver driver(options);
     if (!options.inputPath.empty() && !ReadInputScript(options.inputPath, driver.changes, error)) {
@@ -451,28 +499,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     // One line per area script, with how its weight spreads over its thirds.
-    if (options.dumpStages) return DumpStages(options.dataDir);
+    if (options.dumpStages) return Finish(DumpStages(options.dataDir));
     if (!IsDataDir(options.dataDir)) {
         std::fprintf(stderr, "permoka-sim: %s is not a data directory (it needs img/ and bin/)\n",
                      options.dataDir.c_str());
         return 1;
     }
-    if (!options.statePath.empty()) {
-        driver.stateFile = Os::OpenFile(options.statePath, "wb");  // binary: the same bytes on every system
-        if (!driver.stateFile) {
-            std::fprintf(stderr, "permoka-sim: cannot write the state file %s\n", options.statePath.c_str());
-            return 1;
-        }
+    // Every output is looked at before the run: one that cannot be written is
+    // refused now, not after the frames it would have recorded.
+    bool outputsOk = true;
+    for (const SimOptions::Shot& shot : options.shots)
+        outputsOk = outputsOk && CheckOutputPath(shot.path, "the picture", error);
+    if (outputsOk && !options.rerecordPath.empty()) outputsOk = CheckOutputPath(options.rerecordPath, "the recording", error);
+    if (outputsOk && !options.statePath.empty()) outputsOk = driver.stateFile.Open(options.statePath, "the state file", error);
+    if (outputsOk && !options.audioLogPath.empty()) outputsOk = driver.audioLog.Open(options.audioLogPath, "the audio log", error);
+    if (!outputsOk) {
+        std::fprintf(stderr, "permoka-sim: %s\n", error.c_str());
+        return 1;
     }
-    FILE* audioLog = nullptr;
-    if (!options.audioLogPath.empty()) {
-        audioLog = Os::OpenFile(options.audioLogPath, "wb");
-        if (!audioLog) {
-            std::fprintf(stderr, "permoka-sim: cannot write the audio log %s\n", options.audioLogPath.c_str());
-            return 1;
-        }
-        SetSoundLog([audioLog](const char* what, int number) {
-            std::fprintf(audioLog, "%d %s %d\n", FrameNumber(), what, number);
+    if (driver.audioLog.IsOpen()) {
+        SetSoundLog([&driver](const char* what, int number) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%d %s %d\n", FrameNumber(), what, number);
+            driver.audioLog.Write(line);
         });
     }
     Keyboard::SetScripted(driver.keys);
@@ -500,8 +549,6 @@ int main(int argc, char** argv) {
         if (read.ok() && options.rerecordPath.empty()) read = CheckReplayGameVersion(recording, PERMOKA_VERSION);
         if (!read.ok()) {
             std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
-            if (driver.stateFile) std::fclose(driver.stateFile);
-            if (audioLog) std::fclose(audioLog);
             return 2;
         }
         driver.replay = std::make_unique<ReplayPlayer>(recording);
@@ -509,9 +556,10 @@ int main(int argc, char** argv) {
         start.recordReplays = false;
     }
     int status = RunGame(start, driver);
-    if (driver.stateFile) std::fclose(driver.stateFile);
-    if (audioLog) std::fclose(audioLog);
+    SetSoundLog(nullptr);
+    outputsOk = driver.FinishOutputs();
     if (status != 0) return status;
+    if (!outputsOk) return 1;
     if (driver.botLevel != BotLevel::kNone)
         driver.playtest.Print(stdout, driver.botLevel, options.chars[0], options.botSeed);
     if (driver.replay && !options.rerecordPath.empty()) {
@@ -522,15 +570,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         driver.PrintSummary();
-        return 0;
+        return Finish(0);
     }
     if (driver.replay) {
         const bool matches = driver.replay->Matches();
         std::fprintf(matches ? stdout : stderr, "%s%s\n", matches ? "" : "permoka-sim: ",
                      driver.replay->Verdict().c_str());
         driver.PrintSummary();
-        return matches ? 0 : 1;
+        return Finish(matches ? 0 : 1);
     }
     driver.PrintSummary();
-    return driver.shotFailed ? 1 : 0;
+    return Finish(0);
 }

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "platform/data_paths.h"
 
 namespace {
 
@@ -63,7 +63,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         };
         const char* text = nullptr;
         long long n = 0;
-        if (arg == "--data") {
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return true;
+        } else if (arg == "--data") {
             if (!value(text)) return false;
             o.dataDir = text;
         } else if (arg == "--save") {
@@ -211,27 +214,74 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         error = "--chars: the two players need different characters";
         return false;
     }
+    // A picture the run can never reach (a replay and a bot end when their game does).
+    if (o.replayPath.empty() && o.bot.empty()) {
+        for (const SimOptions::Shot& shot : o.shots) {
+            if (shot.frame >= o.frames) {
+                error = "--shot " + std::to_string(shot.frame) + ":" + shot.path + ": the run has only " +
+                        std::to_string(o.frames) + " frames (0.." + std::to_string(o.frames - 1) + ")";
+                return false;
+            }
+        }
+    }
     return true;
 }
 
+const char* SimUsage() {
+    return "usage: permoka-sim --data DIR [--save FILE] [--frames N]\n"
+           "                   [--input FILE | --random-input SEED]\n"
+           "                   [--start AREA --players N --chars A[,B] [--loop L] | --debug]\n"
+           "                   [--state FILE [--state-every K]] [--shot FRAME:PATH]...\n"
+           "                   [--audio-log FILE] [--invincible] [--stress]\n"
+           "                   [--enemies KIND[,KIND...]] [--dump-stages]\n"
+           "                   [--bot random|timer|aim [--bot-seed N]]\n"
+           "                   [--soak] [--draw-every N]\n"
+           "                   [--replay FILE [--rerecord OUT]]\n"
+           "       permoka-sim --help\n"
+           "\n"
+           "The game headless: the same main loop, scenes and data, the keyboard read\n"
+           "from a script, no window, no sound and no pacing (tools/sim/README.md).\n"
+           "\n"
+           "  --data DIR           the data directory (img/, bin/, se/, bgm/)\n"
+           "  --save FILE          the save file (default ./savedata.bin), written at the end\n"
+           "  --frames N           stop after N frames (default 600) or when the game quits\n"
+           "  --input FILE         lines \"FRAME TOKEN...\": from that frame on, these are held\n"
+           "  --random-input SEED  both players play at random\n"
+           "  --start AREA         a battle at area 0..14 with --players, --chars and --loop\n"
+           "  --debug              start at the debug menu\n"
+           "  --state FILE         one JSON line of the game's state every K frames and the last\n"
+           "  --shot FRAME:PATH    the picture of that frame, BMP or PNG (.png)\n"
+           "  --audio-log FILE     \"FRAME se N\" and \"FRAME bgm N\" for every sound played\n"
+           "  --invincible         no player ever misses\n"
+           "  --stress             2048 sprites and 40 texts more on every frame\n"
+           "  --enemies KINDS      one enemy of each kind every second, in the viewer\n"
+           "  --dump-stages        one JSON line per area script, then exit\n"
+           "  --bot LEVEL          a scripted player 1 plays from --start to the end\n"
+           "  --soak               a second summary line of games, areas and memory\n"
+           "  --draw-every N       make the picture on every Nth frame only\n"
+           "  --replay FILE        play a recording and check its outcome\n"
+           "  --rerecord OUT       with --replay: write the game as it went as a new recording\n"
+           "\n"
+           "Outputs and inputs must be regular files (or new ones, for outputs).\n"
+           "Exit status: 0 when it ran (and a replay matched), 1 for a replay that differs or\n"
+           "any other failure, an output that could not be written among them, 2 for bad\n"
+           "arguments, an unreadable input or a damaged recording.\n";
+}
+
 bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        error = "the input file " + path + " is a directory";
+    // Our own reader: a FIFO or a device (/dev/zero) is refused at once instead
+    // of blocking the run or filling the memory.
+    std::string text;
+    if (!ReadRegularFile(path, kMaxInputScriptBytes + 1, text)) {
+        error = errno == EINVAL ? "the input file " + path + " is not a regular file"
+                                : "cannot read the input file " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open the input file " + path;
+    if (text.size() > kMaxInputScriptBytes) {
+        error = "the input file " + path + " is larger than " + std::to_string(kMaxInputScriptBytes >> 20) + " MB";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = "could not read the input file " + path;
-        return false;
-    }
-    return ParseInputScript(text.str(), path, changes, error);
+    return ParseInputScript(text, path, changes, error);
 }
 
 bool ParseInputScript(const std::string& text, const std::string& name, std::vector<InputChange>& changes,

@@ -42,10 +42,17 @@ struct SimOptions {
     bool noPictures = false;    // --no-pictures: no picture step at all, only the logic (and --shot frames)
     int rollbackEvery = 0;      // --rollback-test N: save, predict N frames wrongly, restore, every N frames
     std::string rerecordPath;  // --rerecord FILE: write the replayed game as a new recording
+    bool help = false;         // --help: print the usage and do nothing else
 };
 
 // Parses argv; false with a one-line reason on a bad argument.
 bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
+// What --help prints.
+const char* SimUsage();
+
+// The largest input script read: far beyond any script written by hand or
+// by a tool, and it keeps the changes read from it to a few hundred MB.
+constexpr size_t kMaxInputScriptBytes = 4u << 20;
 
 // One change of the scripted input: from the sampling at the end of `frame`
 // on, exactly these keys and pad bits are held.
@@ -55,7 +62,8 @@ struct InputChange {
     uint32_t pads[2] = {0, 0};
 };
 
-// Reads an input script; false with "FILE:LINE: reason" on a problem.
+// Reads an input script (a regular file only, at most kMaxInputScriptBytes);
+// false with "FILE:LINE: reason" or the reason it could not be read.
 bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error);
 // The same on a script already in memory; name stands for the file in messages.
 bool ParseInputScript(const std::string& text, const std::string& name, std::vector<InputChange>& changes,

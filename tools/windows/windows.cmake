@@ -38,7 +38,7 @@ add_custom_target(permoka_data ALL DEPENDS ${PERMOKA_DATA_DIR}/.generated)
 
 # Tests that need POSIX (fork, signals, X, the Debian package) or test the
 # generator, which runs natively, are left to the native build.
-set(PERMOKA_TEST_SKIP "^(assets_|catalogue_|mix_|package_test|platform_x_connection_test|platform_real_window_test|damaged_data_test|save_faults_test|pads_test|platform_images_test|platform_save_data_test|replay_suite_test)")
+set(PERMOKA_TEST_SKIP "^(assets_|catalogue_|mix_|package_test|platform_x_connection_test|platform_real_window_test|damaged_data_test|save_faults_test|pads_test|platform_images_test|platform_save_data_test|replay_suite_test|sim_end_to_end_test)")
 
 # GoogleTest from Debian's sources of it, built for Windows.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
