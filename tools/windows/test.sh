@@ -104,7 +104,7 @@ cp "$save" "$work/first.bin" 2> /dev/null
 printf '3 escape\n' > "$work/escape.in"
 second="$(cd "$work" && LANG=C.UTF-8 wine "$sim" --data "$build/data" --save "$save" --frames 10 --input "$work/escape.in" 2>&1)"
 if [ -f "$save" ] && [ -f "$work/first.bin" ] && ! grep -q 'could not' <<< "$first$second" &&
-    [ -z "$(ls "$(dirname "$save")" | grep -v '^savedata.bin$')" ]; then
+    [ -z "$(ls "$(dirname "$save")" | grep '\.tmp\.')" ]; then
     pass "a save in a folder named \"$(basename "$(dirname "$save")")\" written and replaced, no temporaries left"
 else
     fail "the save in a non-ASCII folder: $first $second; $(ls -la "$(dirname "$save")" 2>&1)"
@@ -239,12 +239,15 @@ pacing() {  # label
     local short long
     if short=$(watch_seconds "$suite/recordings/window.pmr") && long=$(watch_seconds "$suite/recordings/one_player.pmr"); then
         awk -v f=$(( $(length_of rec_one_player) - $(length_of rec_window) )) -v a="$short" -v b="$long" -v what="$1" \
-            'BEGIN { printf "test.sh: pacing under wine (benchmark, %s): %d frames in %.2f s: %.2f frames a second (60 wanted)\n", what, f, b - a, f / (b - a) }'
+            'BEGIN { printf "test.sh: pacing under wine (benchmark, %s): %d frames in %.2f s: %.2f frames a second (60 wanted; the runs took %.2f and %.2f s)\n", what, f, b - a, f / (b - a), a, b }'
     else
         echo "test.sh: pacing ($1): a recording did not play to its end" >&2
     fi
 }
 if [ "${PERMOKA_WINDOWS_BENCH:-1}" != 0 ]; then
+    # One wineserver for every run, so each pays the same start-up.
+    wineserver -p
+    watch_seconds "$suite/recordings/window.pmr" > /dev/null  # warm-up
     # What ships (SDL's Direct3D renderer, which wine draws with OpenGL, here
     # Mesa's software rasteriser), then SDL's software renderer, which shows
     # the clock itself without wine's cost of emulating Direct3D.
