@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     std::string replayPath;  // --replay FILE: show a recorded game instead
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--replay")) {
-            if (i + 1 >= argc) {
+            // An empty name would start an ordinary game instead.
+            if (i + 1 >= argc || !argv[i + 1][0]) {
                 std::fprintf(stderr, "permoka: --replay needs the file to show\n");
                 return 2;
             }

@@ -33,6 +33,8 @@ bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 // A regular file, not a folder, a FIFO or a device (which could block a reader).
 bool IsRegularFile(const std::string& path);
+// The size of a regular file in bytes; -1 for anything else or nothing.
+long long RegularFileSize(const std::string& path);
 // Makes one folder; true when it is there afterwards.
 bool MakeDirectory(const std::string& dir);
 // True when both name the same existing file.

@@ -144,6 +144,13 @@ bool IsRegularFile(const std::string& path) {
     return regular;
 }
 
+long long RegularFileSize(const std::string& path) {
+    if (!IsRegularFile(path)) return -1;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 bool MakeDirectory(const std::string& dir) {
     if (CreateDirectoryW(Widen(dir).c_str(), nullptr)) return true;
     if (GetLastError() == ERROR_ALREADY_EXISTS && IsDirectory(dir)) return true;
