@@ -40,8 +40,16 @@ echo "build.sh: the game, the sim and the tests for Windows"
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/tools/windows/mingw64.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DPERMOKA_WINDOWS_PREFIX="$prefix" -DPERMOKA_HOST_DATA_DIR="$out/host/data" \
       > "$out/build.log" 2>&1 || { cat "$out/build.log" >&2; exit 1; }
-# The tests are listed at build time by running them, under wine.
+# The tests are listed at build time by running them, under wine: the wine
+# prefix is made first, once, or parallel first runs race to make it.
 export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$out/wine}"
+export WINEDLLOVERRIDES="winealsa.drv=d;winepulse.drv=d;mscoree=d;mshtml=d"
+if [ ! -e "$WINEPREFIX/.permoka-ready" ]; then
+    echo "build.sh: making the wine prefix $WINEPREFIX"
+    wineboot -i > "$out/wineboot.log" 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.permoka-ready"
+fi
 cmake --build "$out/build" -j "$jobs" >> "$out/build.log" 2>&1 || { grep -E 'error|FAILED' "$out/build.log" | head -30 >&2; exit 1; }
 
 # The zip: what a player unpacks and runs.

@@ -50,13 +50,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A wine prefix of our own, with IPAGothic installed as a player may have it
+# The wine prefix build.sh made, with IPAGothic installed as a player may have it
 # (the tests with an empty data folder find the font there).
 if [ ! -e "$WINEPREFIX/.permoka-ready" ]; then
-    echo "test.sh: making the wine prefix $WINEPREFIX"
-    wineboot -i > "$work/wineboot.log" 2>&1
-    wineserver -w
-    touch "$WINEPREFIX/.permoka-ready"
+    echo "test.sh: no wine prefix in $WINEPREFIX: run tools/windows/build.sh" >&2
+    exit 1
 fi
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
