@@ -8,6 +8,7 @@
 #include "frame/replay_watch.h"
 #include "platform/data_paths.h"
 #include "platform/message_box.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Os::Utf8Arguments utf8(argc, argv);
     std::string replayPath;  // --replay FILE: show a recorded game instead
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--replay")) {

@@ -209,7 +209,7 @@ protected:
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 8, SDL_PIXELFORMAT_INDEX8);
         ASSERT_NE(surface, nullptr);
         SDL_FillRect(surface, nullptr, 1);
-        ASSERT_EQ(SDL_SaveBMP(surface, (dir / "img" / "Probe.bmp").c_str()), 0);
+        ASSERT_EQ(SDL_SaveBMP(surface, (dir / "img" / "Probe.bmp").string().c_str()), 0);
         SDL_FreeSurface(surface);
         SetDataDir(dir.string());
         ResetImageRegistry();

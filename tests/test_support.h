@@ -4,33 +4,49 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 // A fresh temporary directory, removed at the end of the test.
 class TempDir {
 public:
     TempDir() {
-        char pattern[] = "/tmp/permoka-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "/tmp";
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) base = ".";
+        std::random_device seed;
+        std::mt19937 random(seed());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path made = base / ("permoka-test-" + std::to_string(random() % 100000000));
+            if (std::filesystem::create_directory(made, error)) {
+                path = made.generic_string();
+                return;
+            }
+        }
+        path = base.generic_string();
     }
     ~TempDir() {
-        std::string command = "rm -rf '" + path + "'";
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path.c_str());
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+        if (error) std::fprintf(stderr, "could not remove %s\n", path.c_str());
     }
     std::string File(const std::string& name) const { return path + "/" + name; }
     // An empty data directory (img/ and bin/), enough for the game to start.
     std::string MakeDataDir() const {
         std::string data = path + "/data";
-        mkdir(data.c_str(), 0755);
-        mkdir((data + "/img").c_str(), 0755);
-        mkdir((data + "/bin").c_str(), 0755);
+        std::error_code error;
+        std::filesystem::create_directories(data + "/img", error);
+        std::filesystem::create_directories(data + "/bin", error);
         return data;
     }
 
@@ -51,15 +67,23 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 
 // Runs a command, returning its exit status and what it wrote to stdout.
 inline int RunCommand(const std::string& command, std::string* output = nullptr) {
+#ifdef _WIN32
+    FILE* pipe = _popen((command + " 2>NUL").c_str(), "rb");
+#else
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+#endif
     if (!pipe) return -1;
     char buffer[4096];
     std::string text;
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    int status = pclose(pipe);
     if (output) *output = text;
+#ifdef _WIN32
+    return _pclose(pipe);
+#else
+    int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 // The lines of a text, without their line ends.

@@ -1,8 +1,8 @@
 #include "actor/motion_set.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <unordered_map>
 
 namespace {
@@ -155,16 +155,17 @@ std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size, std
 }
 
 std::unique_ptr<MotionSet> LoadMotionSet(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;  // a FIFO would hang the open
-    FILE* file = std::fopen(path.c_str(), "rb");
+    // The path is UTF-8; through std::filesystem every system opens it by its
+    // own kind of name (wide on Windows), and the reader needs no platform layer.
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error)) return nullptr;  // a FIFO would hang the open
+    std::ifstream file(name, std::ios::binary);
     if (!file) return nullptr;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed || bytes.empty()) return nullptr;
+    char chunk[4096];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+    if (file.bad() || bytes.empty()) return nullptr;
     return ParseMotionSet(bytes.data(), bytes.size(), nullptr);
 }

@@ -20,6 +20,7 @@
 #include "platform/image_registry.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
+#include "platform/os.h"
 #include "platform/pads.h"
 #include "platform/player_input.h"
 #include "platform/random.h"
@@ -184,12 +185,7 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
     quitRequested = 0;
     SetImagesClosing(false);
     frameNumber = 0;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGHUP, OnSignal);  // the terminal went away: end as for SIGTERM, with the save
-    // Past a file-size limit a write then fails (EFBIG) and is reported like a
-    // full disk, instead of the signal ending the game before it saves.
-    std::signal(SIGXFSZ, SIG_IGN);
+    Os::OnEndRequest(OnSignal);
     SetDataDir(options.dataDir);
 
     InitGameState();

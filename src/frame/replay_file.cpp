@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
 #include "platform/data_paths.h"
+#include "platform/os.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -486,8 +486,7 @@ std::string FormatReplay(const ReplayData& d) {
 
 ReplayReadResult ReadReplayFile(const std::string& path, ReplayData& out) {
     // Only a regular file: a directory reads as nothing and a FIFO would block.
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
+    if (Os::RegularFileSize(path) > static_cast<long long>(kMaxFileBytes))
         return Damaged("the file is far too big");
     try {
         std::string text;

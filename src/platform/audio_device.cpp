@@ -17,6 +17,7 @@
 
 #include "platform/data_paths.h"
 #include "platform/error_report.h"
+#include "platform/os.h"
 
 #include "platform/soft_limiter.h"
 #include "platform/sound.h"
@@ -63,12 +64,12 @@ int ToMixer(int volume255) {
     return volume255 * MIX_MAX_VOLUME / 255;
 }
 
+#ifdef __EMSCRIPTEN__
 bool Exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
 }
 
-#ifdef __EMSCRIPTEN__
 // In a browser the tracks are Ogg Vorbis files fetched when first asked for,
 // so that the title plays before the battle tracks arrive: the handle is given
 // at once and the music starts when its file is there (the page calls
@@ -84,28 +85,6 @@ std::string WebTrackFile(const std::string& path) {
     size_t dot = path.rfind('.');
     return (dot == std::string::npos ? path : path.substr(0, dot)) + ".ogg";
 }
-#else
-
-// Whether any sound could be heard here: a sound server's socket, a sound
-// card's device node, or a driver the user chose. Without any, SDL would spend
-// up to a tenth of a second probing PulseAudio and ALSA (and ALSA would fill the
-// terminal with its complaints) only to find nothing.
-bool SoundMayBeThere() {
-    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER") || std::getenv("AUDIODEV")) return true;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string dir = runtime;
-        if (Exists(dir + "/pulse/native") || Exists(dir + "/pipewire-0")) return true;
-    }
-    if (Exists("/run/pulse/native") || Exists("/var/run/pulse/native") || Exists("/dev/dsp")) return true;
-    if (DIR* snd = opendir("/dev/snd")) {
-        bool card = false;
-        while (dirent* entry = readdir(snd))
-            if (std::strncmp(entry->d_name, "pcm", 3) == 0) card = true;
-        closedir(snd);
-        if (card) return true;
-    }
-    return false;
-}
 #endif
 
 }  // namespace
@@ -113,7 +92,7 @@ bool SoundMayBeThere() {
 bool Open() {
     if (open) return true;
 #ifndef __EMSCRIPTEN__
-    if (!SoundMayBeThere()) return false;
+    if (!Os::SoundMayBeThere()) return false;
 #endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // The limiter goes in before the device starts, so every sample written
@@ -224,8 +203,7 @@ int LoadMusic(const std::string& wantedPath) {
     const std::string& path = wantedPath;
 #endif
     // Music is streamed from its file, so only a regular file will do.
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) music = Mix_LoadMUS(path.c_str());
+    if (Os::IsRegularFile(path)) music = Mix_LoadMUS(path.c_str());
     if (!music) {
         ReportUnusableFile(path);
         return -1;

@@ -12,7 +12,8 @@ struct DataLocation {
 
 // The working directory when it holds img/ and bin/ (data and save there);
 // otherwise data/ beside the executable or ../share/permoka/, with the save in
-// $XDG_DATA_HOME/permoka/ (default ~/.local/share/permoka/).
+// $XDG_DATA_HOME/permoka/ (default ~/.local/share/permoka/), on Windows in the
+// preferences folder SDL gives (%APPDATA%\permoka\).
 DataLocation FindDataLocation();
 
 // True when dir holds both img/ and bin/.

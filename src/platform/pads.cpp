@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/data_paths.h"
+#include "platform/os.h"
 
 namespace Pads {
 namespace {
@@ -66,9 +67,7 @@ void Open() {
     AddMappingFile(first);
     if (!saveDirectory.empty()) {
         std::string second = saveDirectory + "/gamecontrollerdb.txt";
-        char a[PATH_MAX], b[PATH_MAX];
-        bool same = realpath(first.c_str(), a) && realpath(second.c_str(), b) && std::string(a) == b;
-        if (!same) AddMappingFile(second);
+        if (!Os::SameFile(first, second)) AddMappingFile(second);
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) DeviceAdded(i);
 }

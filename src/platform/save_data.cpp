@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/data_paths.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -54,33 +51,10 @@ bool Clamp(int64_t v, int64_t low, int64_t high, T& out) {
 // around reading and writing it; nothing else is kept in that file.
 class SaveLock {
 public:
-    explicit SaveLock(const std::string& savePath) {
-        const std::string path = savePath + ".lock";
-        const int flags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | flags, 0644);
-        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | flags);  // another user's game made it
-        struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd);
-            fd = -1;
-        }
-        if (fd < 0) return;
-        // Held only for a read and a write; a holder that does not let go
-        // within this is stopped or hung, and the save goes ahead without it.
-        for (int tries = 0; tries < 500; ++tries) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
-            ::usleep(10000);
-        }
-    }
-    ~SaveLock() {
-        if (fd >= 0) ::close(fd);  // lets go of the lock
-    }
-    SaveLock(const SaveLock&) = delete;
-    SaveLock& operator=(const SaveLock&) = delete;
+    explicit SaveLock(const std::string& savePath) : lock(savePath + ".lock") {}
 
 private:
-    int fd = -1;
+    Os::FileLock lock;
 };
 
 }  // namespace

@@ -2,12 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
-
-#include <dirent.h>
+#if defined(__unix__)
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,9 +19,9 @@
 #include "platform/error_report.h"
 #include "platform/keyboard.h"
 #include "platform/nearest_scaler.h"
+#include "platform/os.h"
 #include "platform/pads.h"
 #include "platform/png_writer.h"
-#include "platform/data_paths.h"
 #include "platform/text_queue.h"
 #include "platform/x11_window_size.h"
 
@@ -155,20 +152,6 @@ SDL_Rect Letterbox(int w, int h) {
     }
     return box;
 }
-
-#ifndef __EMSCRIPTEN__
-// Any device node a GPU driver makes. Without one, OpenGL can only be a
-// software rasteriser, and loading it just to find that out is costly.
-bool GpuDeviceExists() {
-    bool found = false;
-    if (DIR* dri = opendir("/dev/dri")) {
-        while (dirent* entry = readdir(dri))
-            if (!std::strncmp(entry->d_name, "renderD", 7) || !std::strncmp(entry->d_name, "card", 4)) found = true;
-        closedir(dri);
-    }
-    return found || access("/dev/nvidia0", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
-}
-#endif
 
 bool IsXrgb(const SDL_PixelFormat* format) {
     return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
@@ -375,46 +358,6 @@ bool ToPixels(SDL_Surface* surface, Pixels& out) {
 SDL_Color ToColor(uint32_t rgb) {
     return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
 }
-
-#ifdef __EMSCRIPTEN__
-// No fontconfig in a browser: the font travels with the web data. The node
-// build of the sim finds it where Debian installs it.
-std::string FindFontFile(std::string& error) {
-    for (const std::string& file :
-         {DataPath("font/ipag.ttf"), std::string("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")})
-        if (access(file.c_str(), R_OK) == 0) return file;
-    error = "the font IPAGothic (font/ipag.ttf) is missing from the game's data";
-    return {};
-}
-#else
-std::string FindFontFile(std::string& error) {
-    if (!FcInit()) {
-        error = "fontconfig could not start";
-        return {};
-    }
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    if (match) {
-        FcChar8* family = nullptr;
-        FcChar8* path = nullptr;
-        bool isIpa = false;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
-            const char* name = reinterpret_cast<const char*>(family);
-            if (std::strstr(name, "IPAGothic") || std::strstr(name, "IPAゴシック")) isIpa = true;
-        }
-        if (isIpa && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-            file = reinterpret_cast<const char*>(path);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    if (file.empty()) error = "the font IPAGothic was not found; install the package fonts-ipafont-gothic";
-    return file;
-}
-#endif
 
 void EvictOldTexts() {
     for (auto it = textCache.begin(); it != textCache.end();) {
@@ -684,7 +627,7 @@ bool Open(const Options& options, std::string& error) {
         // WebGL is the browser's business: a streaming texture costs least there.
         bool software = driverNamed && SDL_strcasecmp(driver, "software") == 0;
 #else
-        bool software = driverNamed ? SDL_strcasecmp(driver, "software") == 0 : !GpuDeviceExists();
+        bool software = driverNamed ? SDL_strcasecmp(driver, "software") == 0 : !Os::GpuDeviceExists();
 #endif
         if (!MakeWindow(options, error)) return false;
         bool ready = software && UseFramebuffer();
@@ -888,7 +831,7 @@ void DrawRotated(int handle, int cx, int cy, float scale, float radiansClockwise
 
 bool OpenFont(std::string& error) {
     if (font) return true;
-    std::string file = FindFontFile(error);
+    std::string file = Os::FindFontFile(DataDir(), error);
     if (file.empty()) return false;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         error = std::string("the font renderer could not start: ") + TTF_GetError();

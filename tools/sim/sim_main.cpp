@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
 
 #include "battle/battle_proc.h"
 #include "battle/life.h"
@@ -31,6 +30,7 @@
 #include "menu/title_menu_proc.h"
 #include "platform/data_paths.h"
 #include "platform/keyboard.h"
+#include "platform/os.h"
 #include "platform/pads.h"
 #include "platform/random.h"
 #include "platform/player_input.h"
@@ -226,12 +226,7 @@ private:
     }
 
     static long ResidentKb() {
-        long pages = 0, resident = 0;
-        FILE* statm = std::fopen("/proc/self/statm", "r");
-        if (!statm) return 0;
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+        return Os::ResidentKiB();
     }
 
     bool inBattle = false;
@@ -489,8 +484,9 @@ int Finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Os::Utf8Arguments utf8(argc, argv);
     // A file-size limit is a write that fails, which is reported, not a death without a word.
-    std::signal(SIGXFSZ, SIG_IGN);
+    Os::IgnoreFileSizeSignal();
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {

@@ -21,7 +21,7 @@ constexpr KeyName kKeyNames[] = {
     {"escape", 1},
 };
 
-// long long: long is only 32 bits on some targets (wasm32), too short for seeds and pad bits.
+// long long: a seed up to 2^32 - 1 must fit where long has 32 bits (Windows, wasm32).
 bool ParseInt(const char* text, long long low, long long high, long long& value) {
     if (!text || !*text) return false;
     char* end = nullptr;
