@@ -53,13 +53,14 @@ bool NetSession::Handshake(double nowMs) {
         SendPacket(hello);
         lastHello = nowMs;
     }
-    if (phase == Phase::Measure && nowMs - pingSentAt >= kPingEveryMs) {
+    // One ping in flight at a time: a slow link answers later, not never.
+    if (phase == Phase::Measure && (pingSentAt == 0 ? nowMs - lastPing >= kPingEveryMs : nowMs - pingSentAt >= 1000)) {
         NetPacket ping;
         ping.type = NetPacketType::Ping;
         ping.session = sessionId;
         ping.nonce = ++pingNonce;
         SendPacket(ping);
-        pingSentAt = nowMs;
+        pingSentAt = lastPing = nowMs;
     }
     Receive(nowMs, nullptr);
     if (end != NetEnd::None) return false;
@@ -120,7 +121,7 @@ void NetSession::Receive(double nowMs, RollbackTarget* target) {
                 sessionId = static_cast<uint32_t>(
                                 std::chrono::steady_clock::now().time_since_epoch().count() * 2654435761u) | 1u;
                 phase = Phase::Measure;
-                pingSentAt = -1e9;
+                pingSentAt = 0;
             }
             lastHeard = nowMs;
             answer.session = sessionId;
@@ -147,7 +148,7 @@ void NetSession::Receive(double nowMs, RollbackTarget* target) {
             sessionId = p.session;
             startInfo = p.start;
             phase = Phase::Measure;
-            pingSentAt = -1e9;
+            pingSentAt = 0;
             continue;
         }
         if (p.session != sessionId || phase == Phase::Hello) {
@@ -172,7 +173,6 @@ void NetSession::Receive(double nowMs, RollbackTarget* target) {
                     stats.rttMs = pongs == 0 ? rtt : stats.rttMs * 0.8 + rtt * 0.2;
                     ++pongs;
                     pingSentAt = 0;  // answered; the next ping goes when due
-                    if (phase == Phase::Measure) pingSentAt = nowMs - kPingEveryMs + 1;
                 }
                 break;
             case NetPacketType::Input:
@@ -332,7 +332,7 @@ void NetSession::Poll(double nowMs, RollbackTarget& target) {
         Fail(NetEnd::PeerSilent, "the other player has not answered for 3 seconds");
         return;
     }
-    if (nowMs - lastPing >= kPingRunningMs) {
+    if (pingSentAt == 0 ? nowMs - lastPing >= kPingRunningMs : nowMs - pingSentAt >= 2000) {
         NetPacket ping;
         ping.type = NetPacketType::Ping;
         ping.session = sessionId;
