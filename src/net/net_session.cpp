@@ -54,7 +54,7 @@ bool NetSession::Handshake(double nowMs) {
         lastHello = nowMs;
     }
     // One ping in flight at a time: a slow link answers later, not never.
-    if (phase == Phase::Measure && (pingSentAt == 0 ? nowMs - lastPing >= kPingEveryMs : nowMs - pingSentAt >= 1000)) {
+    if (phase == Phase::Measure && (pingSentAt < 0 ? nowMs - lastPing >= kPingEveryMs : nowMs - pingSentAt >= 1000)) {
         NetPacket ping;
         ping.type = NetPacketType::Ping;
         ping.session = sessionId;
@@ -121,7 +121,7 @@ void NetSession::Receive(double nowMs, RollbackTarget* target) {
                 sessionId = static_cast<uint32_t>(
                                 std::chrono::steady_clock::now().time_since_epoch().count() * 2654435761u) | 1u;
                 phase = Phase::Measure;
-                pingSentAt = 0;
+                pingSentAt = -1;
             }
             lastHeard = nowMs;
             answer.session = sessionId;
@@ -148,7 +148,7 @@ void NetSession::Receive(double nowMs, RollbackTarget* target) {
             sessionId = p.session;
             startInfo = p.start;
             phase = Phase::Measure;
-            pingSentAt = 0;
+            pingSentAt = -1;
             continue;
         }
         if (p.session != sessionId || phase == Phase::Hello) {
@@ -168,11 +168,11 @@ void NetSession::Receive(double nowMs, RollbackTarget* target) {
                 break;
             }
             case NetPacketType::Pong:
-                if (p.nonce == pingNonce && pingSentAt > 0) {
+                if (p.nonce == pingNonce && pingSentAt >= 0) {
                     double rtt = nowMs - pingSentAt;
                     stats.rttMs = pongs == 0 ? rtt : stats.rttMs * 0.8 + rtt * 0.2;
                     ++pongs;
-                    pingSentAt = 0;  // answered; the next ping goes when due
+                    pingSentAt = -1;  // answered; the next ping goes when due
                 }
                 break;
             case NetPacketType::Input:
@@ -332,7 +332,7 @@ void NetSession::Poll(double nowMs, RollbackTarget& target) {
         Fail(NetEnd::PeerSilent, "the other player has not answered for 3 seconds");
         return;
     }
-    if (pingSentAt == 0 ? nowMs - lastPing >= kPingRunningMs : nowMs - pingSentAt >= 2000) {
+    if (pingSentAt < 0 ? nowMs - lastPing >= kPingRunningMs : nowMs - pingSentAt >= 2000) {
         NetPacket ping;
         ping.type = NetPacketType::Ping;
         ping.session = sessionId;

@@ -123,7 +123,7 @@ private:
     enum class Phase { Hello, Measure, Running } phase = Phase::Hello;
     double lastHeard = -1, lastHello = -1e9, handshakeStart = -1;
     uint32_t pingNonce = 0;
-    double pingSentAt = 0;
+    double pingSentAt = -1;  // the ping in flight was sent then; -1 none
     int pongs = 0;
     double lastPing = -1e9;
     bool peerStarted = false;
