@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up and builds the game, then runs every test.
+# Installs everything the game and the tests need, builds both into build/,
+# then runs every test.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$top/tools/setup.sh"

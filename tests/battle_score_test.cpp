@@ -64,6 +64,23 @@ TEST_F(ScoreTest, ExtendsGiveOneLifePerAddition) {
     }
 }
 
+// The counter follows every change of the score: points added (even none)
+// restart its roll from where it stands; the title's reset shows 0 at once.
+TEST_F(ScoreTest, TheCounterRollsOnPointsAndJumpsOnAReset) {
+    AddScore(0, 10000);
+    for (int i = 0; i < 20; ++i) ScoreDisplayOf(0).Step();
+    const int midway = ScoreDisplayOf(0).shown.Value();
+    ASSERT_GT(midway, 0);
+    ASSERT_LT(midway, 10000);
+    AddScore(0, 0);
+    EXPECT_EQ(ScoreDisplayOf(0).shown.Value(), midway);
+    EXPECT_EQ(ScoreDisplayOf(0).shown.Steps(), 0) << "no points still restart the roll";
+    ResetForTitle();
+    EXPECT_EQ(State().scores[0], 0);
+    EXPECT_EQ(ScoreDisplayOf(0).shown.Value(), 0);
+    EXPECT_EQ(ScoreDisplayOf(0).ShownValue(), 0);
+}
+
 TEST_F(ScoreTest, CounterEasesToTheNewScore) {
     AddScore(1, 12345);
     EXPECT_EQ(ScoreDisplayOf(1).shown.Value(), 0);

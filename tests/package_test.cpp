@@ -1,5 +1,6 @@
-// The Debian package as a player gets it: built with cpack from this build,
-// unpacked into a temporary root, and the game started from there.
+// The Debian packages as a player gets them: built with cpack from this build,
+// the program and its data unpacked into a temporary root, and the game
+// started from there.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -26,7 +27,15 @@ bool HaveTool(const std::string& name) { return RunCommand("command -v " + name 
 // Runs a command with its stderr folded into the output (for the failure message).
 int RunLogged(const std::string& command, std::string* output) { return RunCommand("{ " + command + " 2>&1; }", output); }
 
-// The package built and unpacked once; each check below looks at one side of it.
+// Every regular file and link a root holds, as paths relative to it, one a line.
+std::string FilesUnder(const std::string& root) {
+    std::string list;
+    RunCommand("cd '" + root + "' && find . ! -type d | sed 's|^\\./||' | sort", &list);
+    return list;
+}
+
+// The two packages built and unpacked once, each into a root of its own and
+// both into the root the game is run from; each check below looks at one side.
 struct Package {
     void Build() {
         if (!HaveTool(PERMOKA_CPACK) || !HaveTool("dpkg-deb")) {
@@ -39,15 +48,27 @@ struct Package {
                                "' -G DEB -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip -B '" +
                                    dir->File("out") + "'",
                                &output);
-        std::string found;
-        RunCommand("ls '" + dir->File("out") + "'/permoka_*.deb", &found);
-        deb = found.substr(0, found.find('\n'));
-        if (status != 0 || deb.empty() || !Exists(deb)) failure = "cpack failed:\n" + output;
-        root = dir->File("root");
-        if (failure.empty() && RunLogged("dpkg-deb -x '" + deb + "' '" + root + "'", &output) != 0)
-            failure = "dpkg-deb -x failed:\n" + output;
+        if (status != 0) {
+            failure = "cpack failed:\n" + output;
+            return;
+        }
+        game = Unpack("permoka_", "game");
+        data = Unpack("permoka-data_", "data");
     }
-    std::string Field(const std::string& name) const {
+    std::string Unpack(const std::string& prefix, const std::string& name) {
+        std::string found, output;
+        RunCommand("ls '" + dir->File("out") + "'/" + prefix + "*.deb", &found);
+        std::string deb = found.substr(0, found.find('\n'));
+        if (deb.empty() || !Exists(deb)) {
+            failure += "cpack made no " + prefix + "*.deb\n";
+            return deb;
+        }
+        for (const std::string& into : {dir->File(name), root})
+            if (RunLogged("dpkg-deb -x '" + deb + "' '" + into + "'", &output) != 0)
+                failure += "dpkg-deb -x " + deb + " failed:\n" + output;
+        return deb;
+    }
+    std::string Field(const std::string& deb, const std::string& name) const {
         std::string value;
         RunCommand("dpkg-deb -f '" + deb + "' " + name, &value);
         while (!value.empty() && value.back() == '\n') value.pop_back();
@@ -55,40 +76,65 @@ struct Package {
     }
 
     std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
-    std::string missing, failure, deb, root;
+    std::string root = dir->File("root");
+    std::string missing, failure, game, data;
 };
 
 void CheckControlFieldsComeFromTheProjectAndTheLinkedLibraries(const Package& p) {
-    EXPECT_EQ(p.Field("Package"), "permoka");
-    EXPECT_EQ(p.Field("Version"), PERMOKA_VERSION);
-    EXPECT_EQ(p.Field("Section"), "games");
-    std::string depends = p.Field("Depends");
-    for (const char* needed : {"fonts-ipafont-gothic", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0"})
+    EXPECT_EQ(p.Field(p.game, "Package"), "permoka");
+    EXPECT_EQ(p.Field(p.data, "Package"), "permoka-data");
+    for (const std::string& deb : {p.game, p.data}) {
+        EXPECT_EQ(p.Field(deb, "Version"), PERMOKA_VERSION) << deb;
+        EXPECT_EQ(p.Field(deb, "Section"), "games") << deb;
+        EXPECT_EQ(p.Field(deb, "Source"), "permoka") << deb;
+    }
+    EXPECT_EQ(p.Field(p.data, "Architecture"), "all");
+    EXPECT_NE(p.Field(p.game, "Architecture"), "all");
+    // The program reads its data by file name and layout: it needs exactly its own version.
+    std::string depends = p.Field(p.game, "Depends");
+    for (const std::string& needed : {std::string("permoka-data (= ") + PERMOKA_VERSION + ")",
+                                      std::string("fonts-ipafont-gothic"), std::string("libsdl2-2.0-0"),
+                                      std::string("libsdl2-mixer-2.0-0"), std::string("libsdl2-ttf-2.0-0")})
         EXPECT_NE(depends.find(needed), std::string::npos) << needed << " missing from Depends: " << depends;
+    EXPECT_EQ(p.Field(p.data, "Depends"), "");
 }
 
-void CheckHoldsTheGameItsDataAndTheDesktopFilesButNoDeveloperToolOnThePath(const Package& p) {
-    const std::string& root = p.root;
-    std::vector<std::string> present = {
+void CheckEachPackageHoldsItsShareAndNoDeveloperTool(const Package& p) {
+    const std::string game = p.dir->File("game"), data = p.dir->File("data");
+    std::vector<std::string> inGame = {
         "usr/games/permoka",
-        "usr/share/permoka/img/Title_BG.bmp",
-        "usr/share/permoka/bin/Boy.bin",
-        "usr/share/permoka/se/Hit.wav",
-        "usr/share/permoka/bgm/Title.wav",
         "usr/share/applications/permoka.desktop",
         "usr/share/metainfo/org.permoka.permoka.metainfo.xml",
         "usr/share/man/man6/permoka.6.gz",
         "usr/share/doc/permoka/copyright",
         "usr/share/doc/permoka/changelog.gz",
-        "usr/libexec/permoka/permoka-sim",
     };
     for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
-        present.push_back(std::string("usr/share/icons/hicolor/") + size + "/apps/permoka.png");
-    for (const std::string& path : present) EXPECT_TRUE(Exists(root + "/" + path)) << path;
+        inGame.push_back(std::string("usr/share/icons/hicolor/") + size + "/apps/permoka.png");
+    for (const std::string& path : inGame) EXPECT_TRUE(Exists(game + "/" + path)) << path;
+    for (const char* path : {"usr/share/permoka/img/Title_BG.bmp", "usr/share/permoka/bin/Boy.bin",
+                             "usr/share/permoka/se/Hit.wav", "usr/share/permoka/bgm/Title.wav",
+                             "usr/share/doc/permoka-data/copyright", "usr/share/doc/permoka-data/changelog.gz"})
+        EXPECT_TRUE(Exists(data + "/" + path)) << path;
+
+    // The data package holds its data and its papers, nothing else; the program
+    // package none of the data; neither a developer's tool.
+    std::string dataFiles = FilesUnder(data), gameFiles = FilesUnder(game);
+    size_t at = 0;
+    for (size_t end; (end = dataFiles.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string path = dataFiles.substr(at, end - at);
+        EXPECT_TRUE(path.rfind("usr/share/permoka/", 0) == 0 || path.rfind("usr/share/doc/permoka-data/", 0) == 0)
+            << "permoka-data holds " << path;
+    }
+    EXPECT_EQ(gameFiles.find("usr/share/permoka/"), std::string::npos) << gameFiles;
+    for (const std::string& files : {gameFiles, dataFiles})
+        for (const char* tool : {"permoka-sim", "permoka-bench", "permoka-assets", ".generated"})
+            EXPECT_EQ(files.find(tool), std::string::npos) << tool << " is packaged:\n" << files;
+
     // Each icon is a PNG of its own size whose background is transparent.
     for (int size : {16, 32, 48, 64, 128, 256}) {
         std::string name = std::to_string(size) + "x" + std::to_string(size);
-        std::string png = ReadFile(root + "/usr/share/icons/hicolor/" + name + "/apps/permoka.png");
+        std::string png = ReadFile(game + "/usr/share/icons/hicolor/" + name + "/apps/permoka.png");
         ASSERT_GT(png.size(), 24u) << name;
         auto be32 = [&](size_t at) {
             return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
@@ -99,15 +145,17 @@ void CheckHoldsTheGameItsDataAndTheDesktopFilesButNoDeveloperToolOnThePath(const
         EXPECT_EQ(be32(20), uint32_t(size)) << name;
         EXPECT_NE(png.find("tRNS"), std::string::npos) << name << " has no transparency";
     }
-    for (const char* path : {"usr/bin/permoka-sim", "usr/games/permoka-sim", "usr/bin/permoka-bench",
-                             "usr/share/permoka/.generated"})
-        EXPECT_FALSE(Exists(root + "/" + path)) << path;
 
-    std::string desktop = ReadFile(root + "/usr/share/applications/permoka.desktop");
+    std::string desktop = ReadFile(game + "/usr/share/applications/permoka.desktop");
     EXPECT_NE(desktop.find("\nExec=/usr/games/permoka\n"), std::string::npos) << desktop;
+    std::string metainfo = ReadFile(game + "/usr/share/metainfo/org.permoka.permoka.metainfo.xml");
+    EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos) << metainfo;
+    std::string copyright = ReadFile(game + "/usr/share/doc/permoka/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    EXPECT_EQ(copyright, ReadFile(data + "/usr/share/doc/permoka-data/copyright"));
 
     std::string version;
-    EXPECT_EQ(RunCommand("'" + root + "/usr/games/permoka' --version", &version), 0);
+    EXPECT_EQ(RunCommand("'" + game + "/usr/games/permoka' --version", &version), 0);
     EXPECT_EQ(version, "permoka " PERMOKA_VERSION "\n");
 }
 
@@ -195,7 +243,7 @@ TEST(Package, BuildsInstallsAndRunsFromAnotherDirectory) {
     }
     {
         SCOPED_TRACE("contents");
-        CheckHoldsTheGameItsDataAndTheDesktopFilesButNoDeveloperToolOnThePath(p);
+        CheckEachPackageHoldsItsShareAndNoDeveloperTool(p);
     }
     {
         SCOPED_TRACE("validators");

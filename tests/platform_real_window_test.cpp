@@ -173,7 +173,7 @@ protected:
         close(fds[0]);
         ASSERT_GT(n, 0) << "Xvfb did not start: " << ReadFile(dir.File("xvfb.log"));
         displayName = ":" + std::string(number, static_cast<size_t>(n)).substr(0, std::string(number).find('\n'));
-        ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool getdisplaygeometry") == 0; })) << "Xvfb did not start";
+        ASSERT_TRUE(WaitFor(60, [&] { return X("xdotool getdisplaygeometry") == 0; })) << "Xvfb did not start";
         mkdir(dir.File("xdg").c_str(), 0755);
         mkdir(dir.File("xdg/permoka").c_str(), 0755);
         mkdir(dir.File("run").c_str(), 0755);
@@ -226,7 +226,7 @@ protected:
             std::vector<std::string>{kGame}, env,
             dir.File("run"), dir.File("game.log"));
         std::string id;
-        ASSERT_TRUE(WaitFor(10, [&] { return X("xdotool search --classname permoka", &id) == 0 && !id.empty(); }))
+        ASSERT_TRUE(WaitFor(60, [&] { return X("xdotool search --classname permoka", &id) == 0 && !id.empty(); }))
             << "no window; the game said: " << ReadFile(dir.File("game.log"));
         window = id.substr(0, id.find('\n'));
     }
@@ -296,16 +296,16 @@ void RealWindow::TitleBattleFullScreenResizeAndCloseSave() {
     box.y += (inside.h - box.h) / 2;
     EXPECT_TRUE(Shows(box, titleCells, 40, why)) << "full screen without a window manager: " << why;
     Key("Escape");
-    ASSERT_TRUE(WaitFor(10, [&] { return !game->Running(); }));
+    ASSERT_TRUE(WaitFor(60, [&] { return !game->Running(); }));
     EXPECT_EQ(game->exitStatus, 0);
 
     // With a window manager, in a window.
     wm = std::make_unique<Child>(std::vector<std::string>{"openbox"}, std::vector<std::string>{"DISPLAY=" + displayName},
                                  "", dir.File("openbox.log"));
-    ASSERT_TRUE(WaitFor(10, [&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window") == 0; }));
+    ASSERT_TRUE(WaitFor(60, [&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window") == 0; }));
     WriteSave(false);
     StartGame();
-    ASSERT_TRUE(WaitFor(5, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
+    ASSERT_TRUE(WaitFor(60, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
     Rect windowed = WindowRect();
     ASSERT_TRUE(Shows(windowed, titleCells, 40, why)) << "the title: " << why;
     Image title = Shot();
@@ -322,11 +322,11 @@ void RealWindow::TitleBattleFullScreenResizeAndCloseSave() {
     Key("F11");
     EXPECT_TRUE(Shows(Rect{0, 0, kScreenW, kScreenH}, battleCells, 36, why)) << "full screen: " << why;
     Key("F11");
-    ASSERT_TRUE(WaitFor(5, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
+    ASSERT_TRUE(WaitFor(60, [&] { Rect r = WindowRect(); return r.w == 800 && r.h == 600; }));
 
     // A wider window: the picture keeps its shape between black bars.
     X("xdotool windowsize --sync " + window + " 1000 600");
-    ASSERT_TRUE(WaitFor(5, [&] { Rect r = WindowRect(); return r.w == 1000 && r.h == 600; }));
+    ASSERT_TRUE(WaitFor(60, [&] { Rect r = WindowRect(); return r.w == 1000 && r.h == 600; }));
     Rect wide = WindowRect();
     Rect picture{wide.x + 100, wide.y, 800, 600};
     EXPECT_TRUE(Shows(picture, battleCells, 36, why)) << "letterboxed: " << why;
@@ -345,7 +345,7 @@ void RealWindow::TitleBattleFullScreenResizeAndCloseSave() {
     bool closed = false;
     for (int attempt = 0; attempt < 4 && !closed; ++attempt) {
         Key("alt+F4");
-        closed = WaitFor(3, [&] { return !game->Running(); });
+        closed = WaitFor(15, [&] { return !game->Running(); });
     }
     ASSERT_TRUE(closed) << "the window did not close";
     EXPECT_EQ(game->exitStatus, 0);

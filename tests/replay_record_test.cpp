@@ -199,7 +199,9 @@ TEST_F(TitleGame, WatchingAReplayReadsTheSaveIfThereIsOneAndWritesNothing) {
         const std::string here = dir.path + "/watch" + std::to_string(n++);
         ASSERT_EQ(Shell("mkdir -p " + here + "/home"), 0);
         const std::string saveDir = c.game ? here + "/home/permoka" : here;
-        if (c.saveThere) ASSERT_EQ(Shell("mkdir -p " + saveDir + " && cp " + dir.File("savedata.bin") + " " + saveDir), 0);
+        if (c.saveThere) {
+            ASSERT_EQ(Shell("mkdir -p " + saveDir + " && cp " + dir.File("savedata.bin") + " " + saveDir), 0);
+        }
         std::string before;
         Shell("cd " + here + " && find . -exec stat -c \"%n %s %Y\" {} +", &before);
         const std::string command = c.game ? kNoDisplay + "SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + here + "/home " + kGame +
@@ -210,7 +212,9 @@ TEST_F(TitleGame, WatchingAReplayReadsTheSaveIfThereIsOneAndWritesNothing) {
         std::string after;
         Shell("cd " + here + " && find . -exec stat -c \"%n %s %Y\" {} +", &after);
         EXPECT_EQ(after, before) << c.what << ": nothing made, nothing changed";
-        if (c.saveThere) EXPECT_EQ(ReadFile(saveDir + "/savedata.bin"), ReadFile(dir.File("savedata.bin"))) << c.what;
+        if (c.saveThere) {
+            EXPECT_EQ(ReadFile(saveDir + "/savedata.bin"), ReadFile(dir.File("savedata.bin"))) << c.what;
+        }
     }
 }
 

@@ -146,3 +146,24 @@ private:
     Actor* tail = nullptr;
     int count = 0;
 };
+
+// What each pool's free functions do (CreateItemProc, RemoveAllItems,
+// ItemCount, ItemAt ...), for a pool class with its own static Instance().
+template <class Pool>
+struct PoolFunctions {
+    static void Create() {
+        if (!Pool::Instance()) CreateProc<Pool>();
+    }
+    static void Delete() { delete Pool::Instance(); }  // the destructor clears Instance()
+    static void RemoveAll() {
+        if (Pool* pool = Pool::Instance()) pool->RemoveAll();
+    }
+    static int Count() {
+        Pool* pool = Pool::Instance();
+        return pool ? pool->Count() : 0;
+    }
+    static auto* At(int n) {
+        Pool* pool = Pool::Instance();
+        return pool ? pool->At(n) : nullptr;
+    }
+};

@@ -72,32 +72,37 @@ uint32_t Word(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | 
 
 }  // namespace
 
-std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size) {
-    if (!bytes || size < kHeaderSize) return nullptr;
+std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size, std::string* why) {
+    auto fail = [why](const char* reason) {
+        if (why) *why = reason;
+        return nullptr;
+    };
+    if (!bytes || size < kHeaderSize) return fail("shorter than the header");
     size_t relocationCount = Word(bytes + 12);
     size_t tableEnd = kHeaderSize + relocationCount * 4;
-    if (relocationCount > size / 4 || tableEnd > size) return nullptr;
+    if (relocationCount > size / 4 || tableEnd > size) return fail("relocation table runs past the end");
     const uint8_t* block = bytes + tableEnd;
     size_t blockSize = size - tableEnd;
-    if (blockSize < kSetHeaderSize) return nullptr;
+    if (blockSize < kSetHeaderSize) return fail("no room for the set header");
 
     BlockReader reader(block, blockSize);
     for (size_t i = 0; i < relocationCount; ++i)
-        if (!reader.MarkRelocation(Word(bytes + kHeaderSize + 4 * i))) return nullptr;
+        if (!reader.MarkRelocation(Word(bytes + kHeaderSize + 4 * i)))
+            return fail("relocation entry outside the data block or listed twice");
 
     int32_t imageCount = 0, motionCount = 0;
     size_t namesAt = 0, defsAt = 0;
     if (!reader.Int(0, imageCount) || !reader.Int(8, motionCount) || imageCount < 0 || motionCount < 1)
-        return nullptr;
+        return fail("bad counts in the set header");
     if (!reader.Ref(4, size_t(imageCount), 4, namesAt) || !reader.Ref(12, size_t(motionCount), kDefSize, defsAt))
-        return nullptr;
+        return fail("bad set header (unrelocated reference?)");
 
     auto set = std::make_unique<MotionSet>();
     set->imageNames.resize(size_t(imageCount));
     for (int32_t i = 0; i < imageCount; ++i) {
         size_t nameAt = 0;
         if (!reader.Ref(namesAt + 4 * size_t(i), 1, 1, nameAt) || !reader.Name(nameAt, set->imageNames[i]))
-            return nullptr;
+            return fail("bad image name (unrelocated or not terminated)");
     }
 
     // Motions may share one frame array: those starting at the same record
@@ -116,15 +121,17 @@ std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size) {
         MotionDef& def = set->defs[m];
         int32_t frameCount = 0;
         size_t framesAt = 0;
-        if (!reader.Int(defAt, def.id) || !reader.Int(defAt + 4, frameCount) || frameCount < 1) return nullptr;
-        if (!reader.Ref(defAt + 8, size_t(frameCount), kFrameSize, framesAt)) return nullptr;
+        if (!reader.Int(defAt, def.id) || !reader.Int(defAt + 4, frameCount) || frameCount < 1)
+            return fail("a motion without frames");
+        if (!reader.Ref(defAt + 8, size_t(frameCount), kFrameSize, framesAt))
+            return fail("frame array outside the data block (unrelocated reference?)");
         def.frameCount = frameCount;
         auto seen = decoded.find(framesAt);
         if (seen != decoded.end() && seen->second.count >= frameCount) {
             def.firstFrame = seen->second.firstFrame;
             continue;
         }
-        if (set->frames.size() + size_t(frameCount) > frameLimit) return nullptr;
+        if (set->frames.size() + size_t(frameCount) > frameLimit) return fail("more frames than the block holds");
         def.firstFrame = set->FrameCount();
         decoded[framesAt] = Decoded{def.firstFrame, frameCount};
         for (int32_t f = 0; f < frameCount; ++f) {
@@ -137,11 +144,11 @@ std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size) {
             reader.Int(at + 36, frame.srcY);
             reader.Int(at + 40, frame.width);
             reader.Int(at + 44, frame.height);
-            if (frame.image < 0 || frame.image >= imageCount) return nullptr;
+            if (frame.image < 0 || frame.image >= imageCount) return fail("frame names a missing image");
             set->frames.push_back(frame);
         }
     }
-    if (!reader.AllRelocationsUsed()) return nullptr;
+    if (!reader.AllRelocationsUsed()) return fail("relocation table lists a word that is no reference");
     // The frame list is complete, so pointers into it stay put from here on.
     for (MotionDef& def : set->defs) def.frames = set->frames.data() + def.firstFrame;
     return set;
@@ -159,5 +166,5 @@ std::unique_ptr<MotionSet> LoadMotionSet(const std::string& path) {
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed || bytes.empty()) return nullptr;
-    return ParseMotionSet(bytes.data(), bytes.size());
+    return ParseMotionSet(bytes.data(), bytes.size(), nullptr);
 }

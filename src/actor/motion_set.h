@@ -41,7 +41,7 @@ public:
     int FrameCount() const { return static_cast<int>(frames.size()); }  // over all motions
 
 private:
-    friend std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size);
+    friend std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size, std::string* why);
 
     std::vector<std::string> imageNames;
     std::vector<MotionDef> defs;
@@ -56,5 +56,10 @@ private:
 // does not list.
 std::unique_ptr<MotionSet> LoadMotionSet(const std::string& path);
 
-// The same checks on a file already in memory.
-std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size);
+// The same checks on a file already in memory; why (if given) says what was
+// wrong. The data generator reads its files back through this too
+// (tools/assets links this file alone).
+std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size, std::string* why);
+inline std::unique_ptr<MotionSet> ParseMotionSet(const uint8_t* bytes, size_t size) {
+    return ParseMotionSet(bytes, size, nullptr);
+}

@@ -19,6 +19,7 @@
 #include "platform/player_input.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "platform/text_queue.h"
 #include "player/bgobj_def.h"
 #include "player/bgobj_proc.h"
@@ -38,7 +39,10 @@ constexpr int kLayoutDelay = 99;
 constexpr int kOldShotAge = 15;
 
 // The track of each area, "1-A" to "5-C".
-constexpr int kAreaBgm[kAreaCount] = {2, 4, 6, 2, 4, 7, 2, 4, 8, 3, 5, 9, 3, 5, 10};
+constexpr int kAreaBgm[kAreaCount] = {
+    kBgmBattleA,  kBgmBattleB,  kBgmBattle1, kBgmBattleA,  kBgmBattleB,  kBgmBattle2, kBgmBattleA,  kBgmBattleB,
+    kBgmBattle3,  kBgmBattleA2, kBgmBattleB2, kBgmBattle4, kBgmBattleA2, kBgmBattleB2, kBgmBattle5,
+};
 
 BattleProc* running = nullptr;
 
@@ -128,7 +132,7 @@ void BattleProc::RunHitTests() {
     // Items sparkle every 20 frames and meet the players and their shots.
     for (Item* item = ItemAt(0); item; item = item->next) {
         if (item->Age() % 20 == 0) {
-            int kind = Rand(2) != 0 ? 44 : 43;
+            int kind = Rand(2) != 0 ? kEffectSparkleB : kEffectSparkleA;
             float r = static_cast<float>(RandSigned(50));
             Vec2 at = item->Position() + Vec2{r, r};
             SpawnEffect(kind, at, 0.0f, at + Vec2{0.0f, -40.0f});
@@ -177,7 +181,7 @@ void BattleProc::Update() {
         player->Update();
         if (sequence.Area() == kBubbleArea && Rand(120) == 0) {
             Vec2 at = player->Position();
-            SpawnEffect(39, at, 0.0f, Vec2{at.x, -100.0f});
+            SpawnEffect(kEffectBubble, at, 0.0f, Vec2{at.x, -100.0f});
         }
     }
     enemies.Step();
@@ -191,7 +195,7 @@ void BattleProc::Update() {
             if (players[p] && !players[p]->IsOut()) allOut = false;
         if (allOut) {
             SetState(kGameOver);
-            RequestBgm(1);
+            RequestBgm(kBgmGameover);
             s.pauseLock = true;
         }
     }

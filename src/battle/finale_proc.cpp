@@ -35,6 +35,7 @@ const FinaleLine kPhaseLines[3][kLinesPerPhase] = {
 };
 
 // The two answers; anything but decide does nothing.
+// "おかわり": play the next loop.
 class FinMenuItem1 : public MenuItem {
 public:
     const char* Label() override { return "おかわり"; }
@@ -47,6 +48,7 @@ public:
     }
 };
 
+// "ごちそうさま": stop here.
 class FinMenuItem2 : public MenuItem {
 public:
     const char* Label() override { return "ごちそうさま"; }

@@ -2,10 +2,11 @@
 
 #include "frame/game_state.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "platform/text_queue.h"
 
 void TogglePause() {
-    RequestSe(22);
+    RequestSe(kSePause);
     State().paused = !State().paused;
 }
 

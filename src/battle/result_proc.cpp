@@ -4,12 +4,11 @@
 
 #include "frame/game_state.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "platform/text_queue.h"
 
 namespace {
 
-constexpr int kSeResultIn = 34;
-constexpr int kSeResult = 35;
 constexpr int kFieldWidth = 800;
 constexpr int kSlideFrames = 50;
 constexpr int kCountFrames = 100;

@@ -10,18 +10,12 @@
 // spawners and the area's own enemies come; a hard wave leaves room after it.
 #include "battle/stage_scripts.h"
 
-namespace {
+#include <array>
+#include <cstddef>
 
-// Enemy kinds the scripts send, by name.
-enum EnemyKindName : int32_t {
-    kEscaperN = 3, kHachiN = 4, kRocketN = 6, kRocketV = 7, kFreqN = 8, kFreqV = 9,
-    kHoverN = 10, kCarN = 11, kFallN = 12, kMeteoN = 13, kMeteoFN = 14, kVertDN = 15, kVertUN = 16,
-    kFlowerN = 17, kMushN = 18, kWindN = 19, kBombBirdN = 21, kPotN = 22,
-    kAmmo = 23, kCrabN = 24, kHitode = 25, kFuji = 26, kFish = 27, kMine = 28,
-    kVolcano = 29, kPhenix = 30, kFrame = 31, kFireMan = 32, kFrog = 33, kFireBomb = 34,
-    kSurpriChu = 35, kEscapeChu = 36, kJumpChu = 37, kRollChuM = 38, kScytheChu = 39, kRollChuL = 40,
-    kPenguin = 42, kYeti = 43, kIceTetran = 45, kWindy = 47,
-};
+#include "enemy/enemy_kinds.h"
+
+namespace {
 
 // One builder per kind of record; the unused fields get the tables' filler.
 constexpr float kFiller = 999.9f;
@@ -53,6 +47,69 @@ constexpr StageRecord Scenery(int32_t time, int32_t kind, float x, float y) {
 }
 // The area is over: its time is the area's length.
 constexpr StageRecord End(int32_t time) { return {time, kRecordCommand, kCommandEnd, -1, kUnused, kFiller, kFiller}; }
+
+// An area's openings, one builder per place in its world; kSky are the sky
+// objects beyond the usual ones (kinds 4 and 5 show from world 4 and 5).
+// The first area of a world: the sky goes black while the last world's
+// scenery flies off, and the sky objects and the scroll come back at frame 45.
+template <int... kSky>
+constexpr auto ArrivalOpening() {
+    return std::array<StageRecord, 8 + sizeof...(kSky)>{
+        Scroll(0, 100, -75),
+        FadeTo(0, 0, 0, 0, 90),
+        VerticalScale(0, 0.7),
+        Scenery(45, 1, 799, 180),
+        Scenery(45, 2, 799, 180),
+        Scenery(45, 3, 799, 180),
+        Scenery(0, kSky, 799, 180)...,
+        VerticalScale(45, 0.47),
+        Scroll(45, 150, 1),
+    };
+}
+// The middle area: a slow scroll under the world's sky, which fades to its
+// colour over the whole area.
+template <int... kSky>
+constexpr auto MiddleOpening(int32_t red, int32_t green, int32_t blue) {
+    return std::array<StageRecord, 4 + sizeof...(kSky)>{
+        Scroll(0, 100, 75),
+        VerticalScale(0, 0.24),
+        Scenery(0, 3, 799, 180),
+        Scenery(0, kSky, 799, 180)...,
+        FadeTo(0, red, green, blue, 2700),
+    };
+}
+// The last area of world 1..5: the world's three scenery strips (kinds 13 +
+// 3 x (world - 1) onwards) and the ground strips come in with the scroll.
+template <int... kSky>
+constexpr auto LastOpening(int world, float verticalScale, int32_t red, int32_t green, int32_t blue) {
+    const int32_t strip = 13 + 3 * (world - 1);
+    return std::array<StageRecord, 13 + sizeof...(kSky)>{
+        Scroll(0, 10, 10),
+        VerticalScale(0, verticalScale),
+        Scenery(0, 1, 799, 180),
+        Scenery(0, 2, 799, 180),
+        Scenery(0, kSky, 799, 180)...,
+        FadeTo(0, red, green, blue, 100),
+        Scenery(0, 11, 799, 599),
+        Scenery(0, 12, 799, 599),
+        Scroll(45, 1, 0),
+        Scenery(50, strip, 799, 599),
+        Scenery(50, strip + 1, 799, 599),
+        Scenery(50, strip + 2, 799, 599),
+        Scenery(70, 11, 799, 599),
+        Scenery(70, 12, 799, 599),
+    };
+}
+
+// An opening followed by the area's waves and its end, as one table.
+template <size_t N, size_t M>
+constexpr std::array<StageRecord, N + M> Then(const std::array<StageRecord, N>& opening,
+                                              const std::array<StageRecord, M>& rest) {
+    std::array<StageRecord, N + M> all{};
+    for (size_t i = 0; i < N; ++i) all[i] = opening[i];
+    for (size_t i = 0; i < M; ++i) all[N + i] = rest[i];
+    return all;
+}
 
 // 1-A: 63 records, 2400 frames. The first area keeps its original listing, record
 // by record: a slow stream of single enemies to learn the controls on.
@@ -126,12 +183,7 @@ constexpr StageRecord kArea1A[] = {
 // hovering rushers aim at the player, so each such wave comes as one tight
 // formation (one moment to answer, and a chain for whoever shoots into it),
 // with harmless meteors and cars in the gaps between them.
-constexpr StageRecord kArea1B[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 100, 75),
-    VerticalScale(0, 0.24),
-    Scenery(0, 3, 799, 180),
-    FadeTo(0, 56, 104, 148, 2700),
+constexpr auto kArea1B = Then(MiddleOpening<>(56, 104, 148), std::array{
     // Opening third: 3 CarN staggered.
     Spawn(100, kCarN, 0, 799, 140),
     Spawn(110, kCarN, 0, 799, 220),
@@ -206,24 +258,10 @@ constexpr StageRecord kArea1B[] = {
     Spawn(2300, kHoverN, 14, 799, 180),
     Spawn(2300, kHoverN, 14, 799, 200),
     End(2700),
-};
+});
 
 // 1-C: 65 records, 2500 frames.
-constexpr StageRecord kArea1C[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 10, 10),
-    VerticalScale(0, 0.47),
-    Scenery(0, 1, 799, 180),
-    Scenery(0, 2, 799, 180),
-    FadeTo(0, 150, 190, 230, 100),
-    Scenery(0, 11, 799, 599),
-    Scenery(0, 12, 799, 599),
-    Scroll(45, 1, 0),
-    Scenery(50, 13, 799, 599),
-    Scenery(50, 14, 799, 599),
-    Scenery(50, 15, 799, 599),
-    Scenery(70, 11, 799, 599),
-    Scenery(70, 12, 799, 599),
+constexpr auto kArea1C = Then(LastOpening<>(1, 0.47, 150, 190, 230), std::array{
     // Opening third: 2 FlowerN staggered.
     Spawn(120, kFlowerN, 0, 799, 160),
     Spawn(130, kFlowerN, 0, 799, 220),
@@ -294,19 +332,10 @@ constexpr StageRecord kArea1C[] = {
     SpawnIfCleared(2150, kWindN, 17, 799, 210),
     SpawnIfCleared(2180, kWindN, 17, 799, 240),
     End(2500),
-};
+});
 
 // 2-A: 61 records, 2500 frames.
-constexpr StageRecord kArea2A[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 100, -75),
-    FadeTo(0, 0, 0, 0, 90),
-    VerticalScale(0, 0.7),
-    Scenery(45, 1, 799, 180),
-    Scenery(45, 2, 799, 180),
-    Scenery(45, 3, 799, 180),
-    VerticalScale(45, 0.47),
-    Scroll(45, 150, 1),
+constexpr auto kArea2A = Then(ArrivalOpening<>(), std::array{
     // Opening third: 3 RocketN staggered.
     Spawn(100, kRocketN, 0, 799, 260),
     Spawn(140, kRocketN, 0, 799, 230),
@@ -374,15 +403,10 @@ constexpr StageRecord kArea2A[] = {
     SpawnIfCleared(2200, kHachiN, 13, 799, 370),
     SpawnIfCleared(2240, kHachiN, 13, 799, 330),
     End(2500),
-};
+});
 
 // 2-B: 49 records, 2600 frames.
-constexpr StageRecord kArea2B[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 100, 75),
-    VerticalScale(0, 0.24),
-    Scenery(0, 3, 799, 180),
-    FadeTo(0, 15, 79, 108, 2700),
+constexpr auto kArea2B = Then(MiddleOpening<>(15, 79, 108), std::array{
     // Opening third: 3 MeteoN staggered. A breather follows.
     Spawn(100, kMeteoN, 0, 799, 460),
     Spawn(120, kMeteoN, 0, 799, 300),
@@ -441,26 +465,12 @@ constexpr StageRecord kArea2B[] = {
     SpawnIfCleared(2220, kVertUN, 12, 799, 480),
     SpawnIfCleared(2250, kVertUN, 12, 799, 500),
     End(2600),
-};
+});
 
 // 2-C: 64 records, 2700 frames. Under the sea: Hitode zigzags first, then the
 // Fish, torpedoes aimed at where the player stood, each wave one stream from
 // one height so that a single step (or a chain of shots) answers it.
-constexpr StageRecord kArea2C[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 10, 10),
-    VerticalScale(0, 0.24),
-    Scenery(0, 1, 799, 180),
-    Scenery(0, 2, 799, 180),
-    FadeTo(0, 31, 137, 196, 100),
-    Scenery(0, 11, 799, 599),
-    Scenery(0, 12, 799, 599),
-    Scroll(45, 1, 0),
-    Scenery(50, 16, 799, 599),
-    Scenery(50, 17, 799, 599),
-    Scenery(50, 18, 799, 599),
-    Scenery(70, 11, 799, 599),
-    Scenery(70, 12, 799, 599),
+constexpr auto kArea2C = Then(LastOpening<>(2, 0.24, 31, 137, 196), std::array{
     // Opening third: 4 Hitode staggered, all entering low: they bounce off the
     // sea bed near the right edge and zigzag away upwards.
     Spawn(120, kHitode, 0, 799, 420),
@@ -530,19 +540,10 @@ constexpr StageRecord kArea2C[] = {
     SpawnIfCleared(2260, kMine, 14, 799, 300),
     SpawnIfCleared(2300, kMine, 14, 799, 380),
     End(2700),
-};
+});
 
 // 3-A: 69 records, 2500 frames.
-constexpr StageRecord kArea3A[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 100, -75),
-    FadeTo(0, 0, 0, 0, 90),
-    VerticalScale(0, 0.7),
-    Scenery(45, 1, 799, 180),
-    Scenery(45, 2, 799, 180),
-    Scenery(45, 3, 799, 180),
-    VerticalScale(45, 0.47),
-    Scroll(45, 150, 1),
+constexpr auto kArea3A = Then(ArrivalOpening<>(), std::array{
     // Opening third: 3 HachiN staggered.
     Spawn(100, kHachiN, 0, 799, 390),
     Spawn(120, kHachiN, 0, 799, 180),
@@ -620,15 +621,10 @@ constexpr StageRecord kArea3A[] = {
     SpawnIfCleared(2250, kHachiN, 15, 799, 140),
     SpawnIfCleared(2290, kHachiN, 15, 799, 180),
     End(2500),
-};
+});
 
 // 3-B: 63 records, 2600 frames.
-constexpr StageRecord kArea3B[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 100, 75),
-    VerticalScale(0, 0.24),
-    Scenery(0, 3, 799, 180),
-    FadeTo(0, 100, 56, 56, 2700),
+constexpr auto kArea3B = Then(MiddleOpening<>(100, 56, 56), std::array{
     // Opening third: 3 HoverN staggered.
     Spawn(100, kHoverN, 0, 799, 220),
     Spawn(130, kHoverN, 0, 799, 180),
@@ -705,24 +701,10 @@ constexpr StageRecord kArea3B[] = {
     Spawn(2240, kVertDN, 16, 799, 100),
     Spawn(2260, kVertDN, 16, 799, 120),
     End(2600),
-};
+});
 
 // 3-C: 56 records, 2800 frames.
-constexpr StageRecord kArea3C[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 10, 10),
-    VerticalScale(0, 0.47),
-    Scenery(0, 1, 799, 180),
-    Scenery(0, 2, 799, 180),
-    FadeTo(0, 136, 112, 112, 100),
-    Scenery(0, 11, 799, 599),
-    Scenery(0, 12, 799, 599),
-    Scroll(45, 1, 0),
-    Scenery(50, 19, 799, 599),
-    Scenery(50, 20, 799, 599),
-    Scenery(50, 21, 799, 599),
-    Scenery(70, 11, 799, 599),
-    Scenery(70, 12, 799, 599),
+constexpr auto kArea3C = Then(LastOpening<>(3, 0.47, 136, 112, 112), std::array{
     // Opening third: 2 Phenix staggered.
     Spawn(120, kPhenix, 0, 799, 200),
     Spawn(150, kPhenix, 0, 799, 120),
@@ -782,19 +764,10 @@ constexpr StageRecord kArea3C[] = {
     SpawnIfCleared(2380, kFireMan, 15, 560, 100),
     SpawnIfCleared(2410, kFireMan, 15, 480, 220),
     End(2800),
-};
+});
 
 // 4-A: 64 records, 2500 frames.
-constexpr StageRecord kArea4A[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 100, -75),
-    FadeTo(0, 0, 0, 0, 90),
-    VerticalScale(0, 0.7),
-    Scenery(45, 1, 799, 180),
-    Scenery(45, 2, 799, 180),
-    Scenery(45, 3, 799, 180),
-    VerticalScale(45, 0.47),
-    Scroll(45, 150, 1),
+constexpr auto kArea4A = Then(ArrivalOpening<>(), std::array{
     // Opening third: 2 EscaperN staggered.
     Spawn(100, kEscaperN, 0, 799, 120),
     Spawn(130, kEscaperN, 0, 799, 360),
@@ -868,16 +841,10 @@ constexpr StageRecord kArea4A[] = {
     Spawn(2230, kEscaperN, 16, 799, 220),
     Spawn(2240, kEscaperN, 16, 799, 290),
     End(2500),
-};
+});
 
 // 4-B: 59 records, 2600 frames.
-constexpr StageRecord kArea4B[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 100, 75),
-    VerticalScale(0, 0.24),
-    Scenery(0, 3, 799, 180),
-    Scenery(0, 5, 799, 180),
-    FadeTo(0, 64, 32, 48, 2700),
+constexpr auto kArea4B = Then(MiddleOpening<5>(64, 32, 48), std::array{
     // Opening third: 3 FallN staggered.
     Spawn(100, kFallN, 0, 799, 60),
     Spawn(130, kFallN, 0, 799, 100),
@@ -947,25 +914,10 @@ constexpr StageRecord kArea4B[] = {
     Spawn(2220, kVertUN, 14, 720, 460),
     Spawn(2240, kVertUN, 14, 720, 500),
     End(2600),
-};
+});
 
 // 4-C: 52 records, 2600 frames.
-constexpr StageRecord kArea4C[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 10, 10),
-    VerticalScale(0, 0.72),
-    Scenery(0, 1, 799, 180),
-    Scenery(0, 2, 799, 180),
-    Scenery(0, 5, 799, 180),
-    FadeTo(0, 32, 0, 16, 100),
-    Scenery(0, 11, 799, 599),
-    Scenery(0, 12, 799, 599),
-    Scroll(45, 1, 0),
-    Scenery(50, 22, 799, 599),
-    Scenery(50, 23, 799, 599),
-    Scenery(50, 24, 799, 599),
-    Scenery(70, 11, 799, 599),
-    Scenery(70, 12, 799, 599),
+constexpr auto kArea4C = Then(LastOpening<5>(4, 0.72, 32, 0, 16), std::array{
     // Opening third: 2 ScytheChu staggered, from the left edge (announced by the warning).
     Spawn(120, kScytheChu, 0, 16, 460),
     Spawn(150, kScytheChu, 0, 16, 60),
@@ -1020,20 +972,10 @@ constexpr StageRecord kArea4C[] = {
     Spawn(2040, kRollChuL, 15, 799, 480),
     Spawn(2070, kRollChuL, 15, 799, 320),
     End(2600),
-};
+});
 
 // 5-A: 67 records, 2200 frames.
-constexpr StageRecord kArea5A[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 100, -75),
-    FadeTo(0, 0, 0, 0, 90),
-    VerticalScale(0, 0.7),
-    Scenery(45, 1, 799, 180),
-    Scenery(45, 2, 799, 180),
-    Scenery(45, 3, 799, 180),
-    Scenery(0, 4, 799, 180),
-    VerticalScale(45, 0.47),
-    Scroll(45, 150, 1),
+constexpr auto kArea5A = Then(ArrivalOpening<4>(), std::array{
     // Opening third: 3 FreqV staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(100, kFreqV, 0, 400, 0),
     Spawn(130, kFreqV, 0, 560, 16),
@@ -1109,17 +1051,10 @@ constexpr StageRecord kArea5A[] = {
     Spawn(2060, kHachiN, 16, 799, 350),
     Spawn(2070, kHachiN, 16, 799, 300),
     End(2200),
-};
+});
 
 // 5-B: 71 records, 2600 frames.
-constexpr StageRecord kArea5B[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 100, 75),
-    VerticalScale(0, 0.24),
-    Scenery(0, 3, 799, 180),
-    Scenery(0, 4, 799, 180),
-    Scenery(0, 5, 799, 180),
-    FadeTo(0, 64, 64, 127, 2700),
+constexpr auto kArea5B = Then(MiddleOpening<4, 5>(64, 64, 127), std::array{
     // Opening third: 4 MeteoFN staggered.
     Spawn(100, kMeteoFN, 0, 799, 420),
     Spawn(130, kMeteoFN, 0, 799, 300),
@@ -1200,25 +1135,10 @@ constexpr StageRecord kArea5B[] = {
     Spawn(2230, kVertDN, 14, 799, 60),
     Spawn(2250, kVertDN, 14, 799, 40),
     End(2600),
-};
+});
 
 // 5-C: 55 records, 2600 frames.
-constexpr StageRecord kArea5C[] = {
-    // Opening: scroll, vertical scale, sky and scenery.
-    Scroll(0, 10, 10),
-    VerticalScale(0, 0.47),
-    Scenery(0, 1, 799, 180),
-    Scenery(0, 2, 799, 180),
-    Scenery(0, 5, 799, 180),
-    FadeTo(0, 127, 127, 230, 100),
-    Scenery(0, 11, 799, 599),
-    Scenery(0, 12, 799, 599),
-    Scroll(45, 1, 0),
-    Scenery(50, 25, 799, 599),
-    Scenery(50, 26, 799, 599),
-    Scenery(50, 27, 799, 599),
-    Scenery(70, 11, 799, 599),
-    Scenery(70, 12, 799, 599),
+constexpr auto kArea5C = Then(LastOpening<5>(5, 0.47, 127, 127, 230), std::array{
     // Opening third: 2 Penguin staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(120, kPenguin, 0, 560, 260),
     Spawn(150, kPenguin, 0, 560, 320),
@@ -1276,7 +1196,7 @@ constexpr StageRecord kArea5C[] = {
     Spawn(2050, kWindy, 15, 480, 100),
     Spawn(2090, kWindy, 15, 720, 180),
     End(2600),
-};
+});
 
 constexpr StageRecord kNoScript[] = {
     {0, 1, 0, -1, 999, 999.9f, 999.9f},
@@ -1291,6 +1211,10 @@ struct ScriptEntry {
 template <int N>
 constexpr ScriptEntry Entry(const StageRecord (&table)[N], const char* label) {
     return {table, N, label};
+}
+template <size_t N>
+constexpr ScriptEntry Entry(const std::array<StageRecord, N>& table, const char* label) {
+    return {table.data(), int(N), label};
 }
 
 constexpr ScriptEntry kScripts[kStageAreaCount] = {

@@ -11,7 +11,6 @@ namespace {
 // Enemies from the left edge are announced this many frames ahead.
 constexpr int kWarningFrames = 100;
 constexpr float kLeftEdge = 32.0f;
-constexpr int kWarningEffect = 45;
 
 bool IsBStage(int area) { return area % 3 == 1; }
 
@@ -121,7 +120,7 @@ void StageSeq::Step() {
     if (State().loop == 0) {
         for (const StageRecord* r = cursor; r->time <= frame + kWarningFrames && !IsEndRecord(*r); ++r) {
             if (r->type == kRecordEnemy && r->time == frame + kWarningFrames && r->x < kLeftEdge)
-                SpawnEffect(kWarningEffect, Vec2{kLeftEdge, r->y}, 0.0f, Vec2{kLeftEdge, r->y});
+                SpawnEffect(kEffectWarning, Vec2{kLeftEdge, r->y}, 0.0f, Vec2{kLeftEdge, r->y});
         }
     }
     while (cursor->time <= frame) {

@@ -9,11 +9,11 @@
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 
 namespace {
 
 constexpr int kBulletLayer = 11;
-constexpr int kSeBullet = 36;
 
 const BulletDef* DefOf(int kind) {
     return &BulletDefTable[std::clamp(kind, 0, kBulletKindCount - 1)];

@@ -18,37 +18,18 @@ public:
     static BulletProc* Instance() { return static_cast<BulletProc*>(ActorPool::Instance()); }
 };
 
-// Registered as a process for the whole run; owned here until DeleteBulletProc.
-BulletProc* pool = nullptr;
+using Pool = PoolFunctions<BulletProc>;
 
 }  // namespace
 
 void SpawnBullet(int kind, Vec2 position, float angleRadians) {
     BulletProc* live = BulletProc::Instance();
-    // This pool never had a message of its own for being missing.
     if (!live) return ErrorReport(true, "");
     live->SpawnCopy(kind, position, angleRadians);
 }
 
-void CreateBulletProc() {
-    if (!pool) pool = CreateProc<BulletProc>();
-}
-
-void DeleteBulletProc() {
-    delete pool;
-    pool = nullptr;
-}
-
-void RemoveAllBullets() {
-    if (BulletProc* live = BulletProc::Instance()) live->RemoveAll();
-}
-
-int BulletCount() {
-    BulletProc* live = BulletProc::Instance();
-    return live ? live->Count() : 0;
-}
-
-Bullet* BulletAt(int n) {
-    BulletProc* live = BulletProc::Instance();
-    return live ? live->At(n) : nullptr;
-}
+void CreateBulletProc() { Pool::Create(); }
+void DeleteBulletProc() { Pool::Delete(); }
+void RemoveAllBullets() { Pool::RemoveAll(); }
+int BulletCount() { return Pool::Count(); }
+Bullet* BulletAt(int n) { return Pool::At(n); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/sound_names.h"
 
 // One kind of burst: what its one-frame strike does and how long it lingers.
 struct BurstDef {
@@ -15,13 +16,12 @@ struct BurstDef {
 
 constexpr int kBurstKindCount = 6;
 
-// Sounds: 23 Burst_A, 24 Burst_B, 25 Burst_C, 26 Burst_D, 27 Burst_E.
 // Row 0 only fills the slot; kind 3 is the harmless puff of a shot-down bullet.
 inline constexpr BurstDef BurstDefTable[kBurstKindCount] = {
-    {999, 999, 999, 999, 999, 0, false, 27, "bin/Burst.bin"},
-    {5, 5, 33, 6, 50, 1, false, 24, "bin/Burst.bin"},     // most enemies
-    {10, 5, 25, 6, 60, 16, false, 26, "bin/Burst.bin"},   // SpinnerN, the Boy's charged shot
-    {0, 0, 26, 0, 0, 0, false, 27, "bin/Burst.bin"},      // bullets shot down
-    {3, 3, 19, 4, 20, 0, false, 23, "bin/Burst.bin"},     // CottonN, Snow
-    {10, 8, 34, 10, 100, 2, false, 25, "bin/Burst.bin"},  // the bombs
+    {999, 999, 999, 999, 999, 0, false, kSeBurstE, "bin/Burst.bin"},
+    {5, 5, 33, 6, 50, 1, false, kSeBurstB, "bin/Burst.bin"},     // most enemies
+    {10, 5, 25, 6, 60, 16, false, kSeBurstD, "bin/Burst.bin"},   // SpinnerN, the Boy's charged shot
+    {0, 0, 26, 0, 0, 0, false, kSeBurstE, "bin/Burst.bin"},      // bullets shot down
+    {3, 3, 19, 4, 20, 0, false, kSeBurstA, "bin/Burst.bin"},     // CottonN, Snow
+    {10, 8, 34, 10, 100, 2, false, kSeBurstC, "bin/Burst.bin"},  // the bombs
 };

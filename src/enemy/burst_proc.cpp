@@ -5,6 +5,7 @@
 #include "actor/actor_pool.h"
 #include "enemy/burst.h"
 #include "platform/error_report.h"
+#include "player/shot.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ public:
     static BurstProc* Instance() { return static_cast<BurstProc*>(ActorPool::Instance()); }
 };
 
-// Registered as a process for the whole run; owned here until DeleteBurstProc.
-BurstProc* pool = nullptr;
+using Pool = PoolFunctions<BurstProc>;
 
 }  // namespace
 
@@ -30,24 +30,11 @@ void SpawnBurst(int owner, int kind, Vec2 position, int chain, float angle) {
 }
 
 void CreateBurstProc() {
-    if (!pool) pool = CreateProc<BurstProc>();
+    Pool::Create();
+    SetShotBurstSpawner(&SpawnBurst);
 }
 
-void DeleteBurstProc() {
-    delete pool;
-    pool = nullptr;
-}
-
-void RemoveAllBursts() {
-    if (BurstProc* live = BurstProc::Instance()) live->RemoveAll();
-}
-
-int BurstCount() {
-    BurstProc* live = BurstProc::Instance();
-    return live ? live->Count() : 0;
-}
-
-Burst* BurstAt(int n) {
-    BurstProc* live = BurstProc::Instance();
-    return live ? live->At(n) : nullptr;
-}
+void DeleteBurstProc() { Pool::Delete(); }
+void RemoveAllBursts() { Pool::RemoveAll(); }
+int BurstCount() { return Pool::Count(); }
+Burst* BurstAt(int n) { return Pool::At(n); }

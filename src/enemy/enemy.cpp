@@ -6,18 +6,16 @@
 #include "actor/angles.h"
 #include "actor/field.h"
 #include "enemy/burst_proc.h"
-#include "enemy/enemy_sounds.h"
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "player/effect_proc.h"
 #include "player/item_proc.h"
 
 namespace {
 
-constexpr int kSpinSparkEffect = 17;
-constexpr int kChainLabelEffect = 25;  // + chain: the "x2".."x9" labels are kinds 27..34
 constexpr int kLastChainLabel = 9;     // longer chains show the "x9" label
 constexpr int kDeathMotion = 8;
 constexpr int kNormalMotion = 2;
@@ -71,7 +69,7 @@ void Enemy::PayRewards() {
         AddScore(attacker, def->score * chain);
         CountKill(attacker, group);
         if (chain >= 2)
-            SpawnEffect(kChainLabelEffect + std::min(chain, kLastChainLabel), position, 0.0f,
+            SpawnEffect(kEffectChainLabel + std::min(chain, kLastChainLabel), position, 0.0f,
                         position - Vec2(0.0f, 50.0f));
         RaiseBestChain(attacker, chain);
     } else {
@@ -93,7 +91,7 @@ void Enemy::Update() {
         position += vel;
     }
     if (state == kDying) {
-        if (timer % 3 == 0) SpawnEffect(kSpinSparkEffect, position, 0.0f, position);
+        if (timer % 3 == 0) SpawnEffect(kEffectSpinSpark, position, 0.0f, position);
         angle = Wrap(angle + 24.0f);
         if (timer == def->deathFrames) removeRequested = true;
         if (!noBounce) {

@@ -10,10 +10,11 @@
 #include "actor/terrain_map.h"
 #include "enemy/bullet_proc.h"
 #include "enemy/enemy.h"
-#include "enemy/enemy_sounds.h"
+#include "enemy/enemy_kinds.h"
 #include "frame/game_state.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "player/effect_proc.h"
 
 namespace {
@@ -25,7 +26,6 @@ constexpr int kAction = 26;
 constexpr int kAction2 = 27;
 
 constexpr int kBulletKind = 1;
-constexpr int kSplashEffect = 39;
 constexpr float kHalfWidth = 400.0f;
 constexpr float kHalfHeight = 260.0f;
 constexpr float kDegree = kPi / 180.0f;
@@ -50,7 +50,7 @@ void MirrorIfLeft(Enemy& e) {
 }
 
 void Splash(const Enemy& e) {
-    SpawnEffect(kSplashEffect, e.Position(), 0.0f, Vec2(e.Position().x, -100.0f));
+    SpawnEffect(kEffectBubble, e.Position(), 0.0f, Vec2(e.Position().x, -100.0f));
 }
 
 // The box at p sticks out below the field bottom; push brings it back.
@@ -186,7 +186,7 @@ void BehaveEscaperN(Enemy& e) {
 
 void BehaveHachiN(Enemy& e) {
     if (e.state == 0) {
-        e.vel = e.EnemyKind() == 5 ? Vec2(0.0f, 1.0f) : Vec2(e.D(), 0.0f);
+        e.vel = e.EnemyKind() == kHachiV ? Vec2(0.0f, 1.0f) : Vec2(e.D(), 0.0f);
         e.SetState(1);
     }
     if (e.state == 1) {
@@ -206,7 +206,7 @@ void BehaveHachiN(Enemy& e) {
 
 void BehaveRocket(Enemy& e) {
     if (e.state == 0) {
-        if (e.EnemyKind() == 7) {
+        if (e.EnemyKind() == kRocketV) {
             e.accel = Vec2(0.0f, e.Def()->accel);
         } else {
             e.accel = Vec2(e.D() * e.Def()->accel, 0.0f);
@@ -219,7 +219,7 @@ void BehaveRocket(Enemy& e) {
 
 void BehaveFreq(Enemy& e) {
     float speed = e.Def()->speed;
-    bool vertical = e.EnemyKind() == 9;
+    bool vertical = e.EnemyKind() == kFreqV;
     if (e.state == 0) {
         if (vertical) {
             e.vel = Vec2(0.0f, speed);
@@ -485,7 +485,7 @@ void BehavePotN(Enemy& e) {
         if (e.state == 1 && e.hp <= 2) e.SetMotion(kAction, true);
         if (ChildFrame(e.timer)) {
             RequestSe(kSePotGenerate);
-            PushSpawnRequest(20, e.Position());
+            PushSpawnRequest(kCottonN, e.Position());
         }
     }
     e.Move(e.vel);
@@ -864,7 +864,7 @@ void BehaveRollChuL(Enemy& e) {
         }
         if (ChildFrame(e.timer)) {
             RequestSe(kSeRollGenerate);
-            PushSpawnRequest(41, e.Position());
+            PushSpawnRequest(kRollChuS, e.Position());
         }
     }
     e.Move(e.vel);
@@ -968,7 +968,7 @@ void BehaveYeti(Enemy& e) {
         case 2:
             if ((e.timer > 0 && e.timer % 70 == 0) || (e.hp == 1 && e.timer % 35 == 0)) {
                 RequestSe(kSeYetiGenerate);
-                PushSpawnRequest(44, e.Position());
+                PushSpawnRequest(kSnowBall, e.Position());
                 e.SetMotion(kAction2, true);
                 e.SetFlip(!e.Flip());
             }
@@ -1049,7 +1049,7 @@ void BehaveWindy(Enemy& e) {
             }
             if (e.timer % 20 == 0) {
                 RequestSe(kSeWindyGenerate);
-                PushSpawnRequest(48, e.Position());
+                PushSpawnRequest(kSnow, e.Position());
             }
             break;
     }

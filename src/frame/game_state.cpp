@@ -6,6 +6,7 @@
 #include "platform/player_input.h"
 #include "platform/save_data.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 
 namespace {
 GameState state;
@@ -13,7 +14,6 @@ ScoreListener scoreListener = nullptr;
 
 constexpr int kExtendThresholds[13] = {200000,  500000,  1000000, 1500000, 2000000, 3000000, 4000000,
                                        5000000, 6000000, 7000000, 8000000, 9000000, 10000000};
-constexpr int kExtendSe = 33;  // Extend.wav
 
 void ClearTallies() {
     for (int p = 0; p < kPlayerSlots; ++p) {
@@ -57,7 +57,7 @@ void AddScore(int player, int points) {
     // Crossing several thresholds in one go still gives a single life.
     for (int threshold : kExtendThresholds) {
         if (old < threshold && threshold <= state.scores[player]) {
-            RequestSe(kExtendSe);
+            RequestSe(kSeExtend);
             SetSpareLives(player, state.lives[player] + 1);
             break;
         }

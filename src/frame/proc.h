@@ -11,7 +11,6 @@ public:
 
     virtual void Setup() {}
     virtual void Update() {}
-    virtual void Idle() {}  // an empty hook every process has
     // After every Update of the frame, suspended processes included: logic that
     // must see the whole frame's updates. Draw only queues pictures.
     virtual void Settle() {}

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/data_paths.h"
+#include "platform/png_writer.h"
 
 namespace {
 
@@ -198,13 +199,7 @@ constexpr const char* kRequired[] = {"game",   "players", "chars",     "loop",  
 }  // namespace
 
 uint32_t ReplayChecksum(std::string_view text) {
-    // CRC-32 (the zlib one), bit by bit: recordings are small.
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : text) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
+    return Crc32(reinterpret_cast<const uint8_t*>(text.data()), text.size());  // the zlib one
 }
 
 ReplayReadResult ParseReplay(std::string_view text, ReplayData& out, bool checkSum) {

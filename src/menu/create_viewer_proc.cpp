@@ -13,6 +13,7 @@ constexpr int kViewerLayout = 0;     // world 1's terrain
 constexpr float kViewerGravity = 0.47f;  // the vertical scale most areas play at
 constexpr int kStandMotion = 2;
 
+// "ロード": brings in one more player; cancel with pause held closes the viewer.
 class MILoad : public MenuItem {
 public:
     const char* Label() override { return "ロード"; }

@@ -6,6 +6,7 @@
 
 namespace {
 
+// "タイトル": to the title.
 class MenuItemTest1 : public MenuItem {
 public:
     const char* Label() override { return "タイトル"; }
@@ -15,6 +16,7 @@ public:
     }
 };
 
+// "テストプレイ": a battle from the start area the game state holds.
 class MenuItemTest2 : public MenuItem {
 public:
     const char* Label() override { return "テストプレイ"; }
@@ -31,6 +33,7 @@ public:
     }
 };
 
+// "ビューア": the motion viewer.
 class MenuItemTest3 : public MenuItem {
 public:
     const char* Label() override { return "ビューア"; }

@@ -2,6 +2,7 @@
 
 #include "platform/player_input.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "platform/text_queue.h"
 
 MenuProc::MenuProc(MenuItem* const* list, Proc* ownerProc, bool suspendParent, int pads)
@@ -61,7 +62,7 @@ int MenuProc::Hold() {
             int before = cursor.Get();
             cursor.Add(d);
             SkipDisabled(d);
-            if (cursor.Get() != before) RequestSe(21);
+            if (cursor.Get() != before) RequestSe(kSeCursorMove);
         }
     }
     return Current()->OnHold(this, owner);

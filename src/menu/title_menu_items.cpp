@@ -8,13 +8,11 @@
 #include "menu/title_menu_proc.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "player/character_def.h"
 
 namespace {
 
-constexpr int kSeDecide = 19;
-constexpr int kSeCancel = 20;
-constexpr int kSeCursor = 21;
 constexpr int kQuitEntry = 4;  // "おしまい" on the main menu
 
 TitleMenuProc* Title(Proc* owner) { return static_cast<TitleMenuProc*>(owner); }
@@ -56,6 +54,7 @@ private:
     int players;  // 0: leaves the player count alone
 };
 
+// "おしまい": the main menu's quit entry (decide works as cancel).
 class MenuItem5 : public MenuItem {
 public:
     const char* Label() override { return "おしまい"; }
@@ -135,6 +134,7 @@ private:
     char label[96] = {};
 };
 
+// "フルスクリーン": left or right toggles the full-screen setting.
 class MenuItemOF : public SettingsEntry {
 public:
     const char* Label() override {
@@ -147,7 +147,7 @@ public:
         if (!HasLeft(pressed) && !HasRight(pressed)) return 0;
         // Stored now, used when the game next opens its window.
         State().fullScreen = !State().fullScreen;
-        RequestSe(kSeCursor);
+        RequestSe(kSeCursorMove);
         return 0;
     }
 
@@ -172,11 +172,13 @@ private:
     int screen;
 };
 
+// "もどる" on the records screen.
 class MenuItemS1 : public SettingsEntry {
 public:
     const char* Label() override { return "もどる"; }
 };
 
+// The key configuration's heading row ("1P  2P"), never selectable.
 class MenuItemCT : public MenuItem {
 public:
     MenuItemCT() { enabled = false; }
@@ -213,6 +215,7 @@ private:
     char label[160] = {};
 };
 
+// "もどる" on the key configuration: any new pad button goes back to the settings.
 class MenuItemC5 : public MenuItem {
 public:
     const char* Label() override { return "もどる"; }

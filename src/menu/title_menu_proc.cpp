@@ -10,6 +10,7 @@
 #include "platform/image_registry.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "platform/text_queue.h"
 #include "player/bgobj_proc.h"
 #include "player/character_def.h"
@@ -31,17 +32,10 @@ constexpr const char* kImageFiles[9] = {
     "Title_Space.bmp", "Title_Boy_Plate.bmp", "Title_Girl_Plate.bmp", "Title_Space_Plate.bmp",
 };
 
-constexpr int kEffectBobArrow = 41;
-constexpr int kEffectSideArrow = 42;
-constexpr int kEffectHand = 46;
 constexpr int kHandFrames = 8;
 constexpr float kHandOffX[2] = {-16.0f, 816.0f};
 constexpr int kSlideFrames = 16;
-constexpr int kSeSample = 0;
-constexpr int kSeDecide = 19;
-constexpr int kSeCancel = 20;
-constexpr int kSeCursor = 21;
-constexpr int kBgmTitle = 0;
+constexpr int kSeSample = kSeShotA;  // what the effect volume setting plays
 
 const char* const kPlaces[10] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH", "8TH", "9TH", "10TH"};
 
@@ -190,7 +184,7 @@ void TitleMenuProc::Update() {
         uint16_t pressed = InputOf(0).Pressed();
         if (HasLeft(pressed) || HasRight(pressed)) {
             recordsPage = !recordsPage;
-            RequestSe(kSeCursor);
+            RequestSe(kSeCursorMove);
         }
     }
 
@@ -214,7 +208,7 @@ void TitleMenuProc::UpdatePlayer2() {
     uint16_t pressed = input.Pressed();
     int d = HasUp(repeat) ? -1 : (HasDown(repeat) ? 1 : 0);
     if (d != 0) {
-        RequestSe(kSeCursor);
+        RequestSe(kSeCursorMove);
         p2Cursor.Set(StepCharacterCursor(p2Cursor.Get(), d, CharacterCursor(0)));
     }
     if (HasJump(pressed)) {

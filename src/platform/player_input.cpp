@@ -4,6 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ void AssignFromNewPress(uint16_t button, int lastPlayer) {
     // up again already (a tap shorter than a frame) though the snapshot this
     // frame's bits came from had it down, so that snapshot counts as well.
     if (Keyboard::AnyDown()) return;
-    RequestSe(19);
+    RequestSe(kSeDecide);
     for (int p = 0; p <= lastPlayer && p < kInputPlayers; ++p) {
         uint32_t fresh = inputs[p].RawNewPress() & kAnyPadButton;
         if (fresh) inputs[p].SetMaskOf(button, fresh & (~fresh + 1));

@@ -80,11 +80,8 @@ void SpawnBGObj(int kind, Vec2 position, bool force) {
         pool->ToggleSpawner(kind);
 }
 
-void CreateBGObjProc() {
-    if (!BGObjProc::Instance()) CreateProc<BGObjProc>();
-}
-
-void DeleteBGObjProc() { delete BGObjProc::Instance(); }
+void CreateBGObjProc() { PoolFunctions<BGObjProc>::Create(); }
+void DeleteBGObjProc() { PoolFunctions<BGObjProc>::Delete(); }
 
 void RemoveAllBGObjs() {
     if (BGObjProc* pool = BGObjProc::Instance()) {
@@ -93,10 +90,7 @@ void RemoveAllBGObjs() {
     }
 }
 
-int BGObjCount() {
-    BGObjProc* pool = BGObjProc::Instance();
-    return pool ? pool->Count() : 0;
-}
+int BGObjCount() { return PoolFunctions<BGObjProc>::Count(); }
 
 void RemoveSkyBGObjs() {
     if (BGObjProc* pool = BGObjProc::Instance())

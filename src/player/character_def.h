@@ -18,7 +18,6 @@ struct CharacterDef {
     int weight;          // push and damage handed to what it touches
     int shotKindA;       // normal shot
     int shotKindB;       // charged shot
-    int unused;
     int chargeTime;  // frames Shot must be held for the charged shot
     int hitRadius;
     int jumpSe;

@@ -1,5 +1,7 @@
 #include "player/effect_def.h"
 
+#include "platform/sound_names.h"
+
 namespace {
 constexpr const char* kFile = "bin/Effect.bin";
 // The score and chain labels 18..34 share one shape.
@@ -30,9 +32,9 @@ const EffectDef kEffectDefs[kEffectKinds] = {
     Label(27), Label(28), Label(29), Label(30), Label(31), Label(32), Label(33), Label(34),  // chain x2..x9
     {35, 0, 1, 19, 0, 0.0f, true, false, false, 0, kFile},  // jump dust
     {36, 0, 1, 19, 0, 0.0f, true, false, false, 0, kFile},  // landing dust
-    {37, 1, 10, 19, 150, 0.0f, false, false, true, 14, kFile},  // charge complete: Charged.wav
+    {37, 1, 10, 19, 150, 0.0f, false, false, true, kSeCharged, kFile},  // charge complete
     {38, 4, 8, 19, 50, 0.0f, true, true, false, 0, kFile},      // item pick-up
-    {39, 0, 1, 999, 100, 0.5f, false, false, true, 28, kFile},  // bubble: Buble.wav
+    {39, 0, 1, 999, 100, 0.5f, false, false, true, kSeBubble, kFile},  // bubble
     {40, 0, 1, 15, 0, 0.0f, true, true, false, 0, kFile},  // 40
     {41, 0, 1, -1, 0, 0.0f, false, false, false, 0, kFile},
     {42, 0, 1, -1, 0, 0.0f, false, false, false, 0, kFile},

@@ -2,7 +2,27 @@
 
 constexpr int kEffectKinds = 47;
 constexpr int kEffectLimit = 1023;
-constexpr int kEffectBubble = 39;  // the rising bubble the battle clears by kind
+
+// The kinds the code spawns by name (the rest come from other tables: shot
+// trails and ends, burst strikes).
+enum EffectKind : int {
+    kEffectShotHit = 8,
+    kEffectJetFlame = 15,     // the Space character's hover
+    kEffectSpinSpark = 17,    // a dying enemy's spin
+    kEffectItemLabel = 17,    // + item level 1..9: the score labels 18..26
+    kEffectChainLabel = 25,   // + chain 2..9: the "x2".."x9" labels 27..34
+    kEffectJumpDust = 35,
+    kEffectLandDust = 36,
+    kEffectCharged = 37,
+    kEffectItemPickUp = 38,
+    kEffectBubble = 39,       // rises to the top; the battle clears them by kind
+    kEffectBobArrow = 41,     // the title's bobbing arrow
+    kEffectSideArrow = 42,    // the title's arrows beside a value
+    kEffectSparkleA = 43,     // an item's sparkles
+    kEffectSparkleB = 44,
+    kEffectWarning = 45,      // an enemy coming in from the left
+    kEffectHand = 46,         // a player's hand on the title
+};
 
 // How one spawn of a kind places its effects.
 enum EffectPattern : int {

@@ -85,20 +85,10 @@ Effect* SpawnEffect(int kind, Vec2 p, float a, Vec2 q) {
     return last;
 }
 
-void CreateEffectProc() {
-    if (!EffectProc::Instance()) CreateProc<EffectProc>();
-}
-
-void DeleteEffectProc() { delete EffectProc::Instance(); }
-
-void RemoveAllEffects() {
-    if (EffectProc* pool = EffectProc::Instance()) pool->RemoveAll();
-}
-
-int EffectCount() {
-    EffectProc* pool = EffectProc::Instance();
-    return pool ? pool->Count() : 0;
-}
+void CreateEffectProc() { PoolFunctions<EffectProc>::Create(); }
+void DeleteEffectProc() { PoolFunctions<EffectProc>::Delete(); }
+void RemoveAllEffects() { PoolFunctions<EffectProc>::RemoveAll(); }
+int EffectCount() { return PoolFunctions<EffectProc>::Count(); }
 
 void RemoveBubbleEffects() {
     if (EffectProc* pool = EffectProc::Instance())

@@ -9,6 +9,7 @@
 #include "platform/data_paths.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "player/effect_proc.h"
 
 namespace {
@@ -99,10 +100,10 @@ void Item::OnHit(const HitInfo& info) {
         return;
     }
     if (info.kind != kActorPlayer) return;
-    RequestSe(kindNumber == kTopItemLevel ? 32 : 31);  // GetItem2 / GetItem
+    RequestSe(kindNumber == kTopItemLevel ? kSeGetItem2 : kSeGetItem);
     AddScore(info.owner, def->score);
     removeRequested = true;
     RaiseBonusLevel(kindNumber < 8 ? kindNumber : 8);
-    SpawnEffect(kindNumber + 17, position, 0.0f, position - Vec2(0.0f, 50.0f));  // the score label
-    SpawnEffect(38, position, 0.0f, position);
+    SpawnEffect(kEffectItemLabel + kindNumber, position, 0.0f, position - Vec2(0.0f, 50.0f));
+    SpawnEffect(kEffectItemPickUp, position, 0.0f, position);
 }

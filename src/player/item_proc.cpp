@@ -19,22 +19,8 @@ void SpawnItem(int target, int kind, Vec2 position) {
     pool->SpawnCopy(kind, target, position);
 }
 
-void CreateItemProc() {
-    if (!ItemProc::Instance()) CreateProc<ItemProc>();
-}
-
-void DeleteItemProc() { delete ItemProc::Instance(); }
-
-void RemoveAllItems() {
-    if (ItemProc* pool = ItemProc::Instance()) pool->RemoveAll();
-}
-
-int ItemCount() {
-    ItemProc* pool = ItemProc::Instance();
-    return pool ? pool->Count() : 0;
-}
-
-Item* ItemAt(int n) {
-    ItemProc* pool = ItemProc::Instance();
-    return pool ? pool->At(n) : nullptr;
-}
+void CreateItemProc() { PoolFunctions<ItemProc>::Create(); }
+void DeleteItemProc() { PoolFunctions<ItemProc>::Delete(); }
+void RemoveAllItems() { PoolFunctions<ItemProc>::RemoveAll(); }
+int ItemCount() { return PoolFunctions<ItemProc>::Count(); }
+Item* ItemAt(int n) { return PoolFunctions<ItemProc>::At(n); }

@@ -10,6 +10,7 @@
 #include "platform/data_paths.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "player/effect.h"
 #include "player/effect_proc.h"
 
@@ -25,15 +26,7 @@ constexpr int kMotionFire = 10;  // + the direction index
 constexpr int kGuideStand = 2;
 constexpr int kGuideAdjust = 26;
 
-constexpr int kEffectJetFlame = 15;
-constexpr int kEffectJumpDust = 35;
-constexpr int kEffectLandDust = 36;
-constexpr int kEffectCharged = 37;
 
-constexpr int kSeAngleMode = 15;
-constexpr int kSeChangeShot = 16;
-constexpr int kSeMiss = 17;
-constexpr int kSeFall = 18;
 
 constexpr int kMissFrames = 150;
 constexpr int kMissFreezeEnd = 100;

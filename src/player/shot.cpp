@@ -2,14 +2,14 @@
 
 #include "actor/angles.h"
 #include "actor/field.h"
-#include "enemy/burst_proc.h"
 #include "platform/data_paths.h"
+#include "platform/error_report.h"
 #include "platform/sound.h"
+#include "platform/sound_names.h"
 #include "player/effect_proc.h"
 
 namespace {
-constexpr int kSeReflect = 11;
-constexpr int kEffectShotHit = 8;
+ShotBurstSpawner burstSpawner = nullptr;
 constexpr float kSteerFactor = 0.075f;
 
 // Clamps the kind so a bad number never indexes past the table.
@@ -18,13 +18,13 @@ const ShotDef& DefOf(int kind) { return kShotDefs[kind >= 0 && kind < kShotKindC
 
 const ShotDef kShotDefs[kShotKindCount] = {
     // kind power weight life speed max radius end endKind trail interval se
-    {0, 999, 999, 999, 999, 9999, 99, kShotEndEffect, 10, 14, 6, 0, "bin/Shot.bin"},
-    {1, 1, 2, 40, 12, 3000, 16, kShotEndEffect, 9, 10, 600, 0, "bin/Shot.bin"},
-    {2, 0, 0, 30, 16, 4000, 24, kShotEndBurst, 2, 11, 3, 1, "bin/Shot.bin"},
-    {3, 1, 2, 30, 15, 3000, 20, kShotEndEffect, 9, 12, 600, 5, "bin/Shot.bin"},
-    {4, 6, 6, 34, 30, 4000, 20, kShotEndEffect, 9, 13, 1, 2, "bin/Shot.bin"},
-    {5, 1, 3, 70, 5, 8, 20, kShotEndEffect, 9, 14, 600, 3, "bin/Shot.bin"},
-    {6, 4, 8, 100, 7, 10, 24, kShotEndEffect, 9, 15, 1, 4, "bin/Shot.bin"},
+    {0, 999, 999, 999, 999, 9999, 99, kShotEndEffect, 10, 14, 6, kSeShotA, "bin/Shot.bin"},
+    {1, 1, 2, 40, 12, 3000, 16, kShotEndEffect, 9, 10, 600, kSeShotA, "bin/Shot.bin"},
+    {2, 0, 0, 30, 16, 4000, 24, kShotEndBurst, 2, 11, 3, kSeShotB, "bin/Shot.bin"},
+    {3, 1, 2, 30, 15, 3000, 20, kShotEndEffect, 9, 12, 600, kSeShotF, "bin/Shot.bin"},
+    {4, 6, 6, 34, 30, 4000, 20, kShotEndEffect, 9, 13, 1, kSeShotC, "bin/Shot.bin"},
+    {5, 1, 3, 70, 5, 8, 20, kShotEndEffect, 9, 14, 600, kSeShotD, "bin/Shot.bin"},
+    {6, 4, 8, 100, 7, 10, 24, kShotEndEffect, 9, 15, 1, kSeShotE, "bin/Shot.bin"},
 };
 
 Shot::Shot(int kind) : Charactor(DataPath(DefOf(kind).motionFile), kActorShot), def(&DefOf(kind)), kindNumber(def->kind) {
@@ -55,9 +55,15 @@ Shot::~Shot() {
     if (silent) return;
     if (def->end == kShotEndEffect)
         SpawnEffect(def->endKind, position, 0.0f, position);
-    else if (def->end == kShotEndBurst)
-        SpawnBurst(owner, def->endKind, position, 0, 0.0f);
+    else if (def->end == kShotEndBurst) {
+        if (burstSpawner)
+            burstSpawner(owner, def->endKind, position, 0, 0.0f);
+        else
+            ErrorReport(true, "爆発プロセスが未初期化");
+    }
 }
+
+void SetShotBurstSpawner(ShotBurstSpawner spawner) { burstSpawner = spawner; }
 
 void Shot::Update() {
     angle = Wrap(angle + 2.0f * float(def->speed));

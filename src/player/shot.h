@@ -74,3 +74,9 @@ private:
     int age = 0;
     bool silent = false;
 };
+
+// How a shot's end burst is made. Bursts belong to the enemy side, which sits
+// above the players: its pool hands its spawn in when it is made
+// (CreateBurstProc). Until then a burst shot reports the pool missing.
+using ShotBurstSpawner = void (*)(int owner, int kind, Vec2 position, int chain, float angle);
+void SetShotBurstSpawner(ShotBurstSpawner spawner);

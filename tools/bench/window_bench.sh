@@ -26,7 +26,7 @@
 #   late_max_ms    the latest frame against the 60 Hz schedule (see frame_probe.cpp)
 # and, for the pacing run, the frame intervals and lateness over its length.
 #
-# Needs Xvfb, openbox, xdotool and ImageMagick's import (tools/debian-packages.txt).
+# Needs Xvfb, openbox, xdotool and ImageMagick's import (tools/debian-packages-tests.txt).
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -52,7 +52,7 @@ while [ $# -gt 0 ]; do
 done
 [ ${#builds[@]} -gt 0 ] || builds=("$top/build")
 for tool in Xvfb openbox xdotool import; do
-    command -v "$tool" > /dev/null || { echo "window_bench: $tool is missing (see tools/debian-packages.txt)" >&2; exit 1; }
+    command -v "$tool" > /dev/null || { echo "window_bench: $tool is missing (see tools/debian-packages-tests.txt)" >&2; exit 1; }
 done
 probe=""
 for b in "${builds[@]}"; do

@@ -25,9 +25,9 @@ struct MotionSetData {
 };
 
 std::vector<uint8_t> EncodeMotionSet(const MotionSetData& set);
-// Strict reader: checks the header, that every relocation entry is a 4-byte word
-// inside the data block pointing inside it, that the record chain is well formed
-// and that every reference word is relocated exactly once.
+// Reads a file back with the game's own reader (ParseMotionSet, in
+// src/actor/motion_set.h): what it accepts is what the game accepts. Durations
+// below 1 come back as 1, as the game plays them.
 bool DecodeMotionSet(const std::vector<uint8_t>& bytes, MotionSetData& out, std::string& error);
 
 }  // namespace pic

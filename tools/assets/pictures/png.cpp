@@ -1,125 +1,14 @@
 #include "pictures/png.h"
 
+#include "platform/png_writer.h"
+
 namespace pic {
 
-namespace {
-
-uint32_t Crc32(const uint8_t* d, size_t n, uint32_t crc = 0) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        ready = true;
-    }
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ d[i]) & 0xff] ^ (crc >> 8);
-    return ~crc;
-}
-
-class Bits {
-public:
-    std::vector<uint8_t> out;
-    void Put(uint32_t v, int n) {  // LSB first
-        for (int i = 0; i < n; ++i) {
-            if (bit_ == 0) out.push_back(0);
-            if (v >> i & 1) out.back() |= uint8_t(1 << bit_);
-            bit_ = (bit_ + 1) & 7;
-        }
-    }
-    void Huff(uint32_t code, int n) {  // Huffman codes go MSB first
-        for (int i = n - 1; i >= 0; --i) Put(code >> i & 1, 1);
-    }
-
-private:
-    int bit_ = 0;
-};
-
-void Literal(Bits& b, int v) {
-    if (v < 144) b.Huff(0x30 + v, 8);
-    else b.Huff(0x190 + v - 144, 9);
-}
-
-void Symbol(Bits& b, int code) {  // 256..287
-    if (code < 280) b.Huff(code - 256, 7);
-    else b.Huff(0xc0 + code - 280, 8);
-}
-
-void Match(Bits& b, int len) {
-    static const int base[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
-                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static const int extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    int i = 28;
-    while (base[i] > len) --i;
-    Symbol(b, 257 + i);
-    b.Put(uint32_t(len - base[i]), extra[i]);
-    b.Huff(0, 5);  // distance 1
-}
-
-std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw) {
-    Bits b;
-    b.out = {0x78, 0x01};
-    b.Put(1, 1);  // final block
-    b.Put(1, 2);  // fixed codes
-    size_t i = 0;
-    while (i < raw.size()) {
-        if (i > 0 && raw[i] == raw[i - 1]) {
-            size_t r = 0;
-            while (i + r < raw.size() && raw[i + r] == raw[i - 1] && r < 258) ++r;
-            if (r >= 3) {
-                Match(b, int(r));
-                i += r;
-                continue;
-            }
-        }
-        Literal(b, raw[i++]);
-    }
-    Symbol(b, 256);
-    uint32_t a = 1, s = 0;
-    for (uint8_t v : raw) a = (a + v) % 65521, s = (s + a) % 65521;
-    uint32_t adler = s << 16 | a;
-    for (int k = 3; k >= 0; --k) b.out.push_back(uint8_t(adler >> (8 * k)));
-    return b.out;
-}
-
-void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    uint32_t n = uint32_t(data.size());
-    for (int k = 3; k >= 0; --k) png.push_back(uint8_t(n >> (8 * k)));
-    size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    uint32_t crc = Crc32(png.data() + start, png.size() - start);
-    for (int k = 3; k >= 0; --k) png.push_back(uint8_t(crc >> (8 * k)));
-}
-
-}  // namespace
-
 std::vector<uint8_t> EncodePng(const Canvas& c, const std::vector<Rgb>& palette, bool keyTransparent) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> ihdr;
-    for (uint32_t v : {uint32_t(c.w), uint32_t(c.h)})
-        for (int k = 3; k >= 0; --k) ihdr.push_back(uint8_t(v >> (8 * k)));
-    ihdr.insert(ihdr.end(), {8, 3, 0, 0, 0});
-    Chunk(png, "IHDR", ihdr);
-    std::vector<uint8_t> plte;
-    for (size_t i = 0; i < 256; ++i) {
-        Rgb e = i < palette.size() ? palette[i] : Rgb{0, 0, 0};
-        plte.insert(plte.end(), {e.r, e.g, e.b});
-    }
-    Chunk(png, "PLTE", plte);
-    if (keyTransparent) Chunk(png, "tRNS", {0});
-    std::vector<uint8_t> raw;
-    raw.reserve(size_t(c.w + 1) * c.h);
-    for (int y = 0; y < c.h; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), c.p.begin() + long(y) * c.w, c.p.begin() + long(y + 1) * c.w);
-    }
-    Chunk(png, "IDAT", Deflate(raw));
-    Chunk(png, "IEND", {});
-    return png;
+    std::vector<uint8_t> triples;
+    triples.reserve(palette.size() * 3);
+    for (const Rgb& e : palette) triples.insert(triples.end(), {e.r, e.g, e.b});
+    return EncodeIndexedPng(c.w, c.h, c.p, triples, keyTransparent);
 }
 
 }  // namespace pic

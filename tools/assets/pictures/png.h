@@ -1,6 +1,6 @@
 #pragma once
-// Minimal PNG writer for review sheets: 8-bit indexed colour, deflate with
-// run-length matches only (fixed Huffman codes), own CRC-32 and Adler-32.
+// Review sheets and icons as 8-bit indexed PNGs, through the game's own
+// encoder (src/platform/png_writer.h).
 #include <cstdint>
 #include <string>
 #include <vector>
