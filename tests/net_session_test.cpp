@@ -299,7 +299,9 @@ TEST(NetSession, PeersAgreeFrameForFrameOnEveryLink) {
         EXPECT_EQ(m.host.game.finals.size(), 1500u) << l.name;
         EXPECT_EQ(m.host.game.finals, m.join.game.finals) << l.name;
         EXPECT_EQ(m.host.game.state, m.join.game.state) << l.name;
-        if (l.delay >= 60) EXPECT_GT(m.host.session.Stats().rollbacks + m.join.session.Stats().rollbacks, 0) << l.name;
+        if (l.delay >= 60) {
+            EXPECT_GT(m.host.session.Stats().rollbacks + m.join.session.Stats().rollbacks, 0) << l.name;
+        }
         EXPECT_LE(m.host.session.Stats().maxResimulated, NetSession::kMaxPrediction) << l.name;
         EXPECT_LE(m.join.session.Stats().maxResimulated, NetSession::kMaxPrediction) << l.name;
     }
