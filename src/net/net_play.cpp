@@ -352,7 +352,8 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
     // Nothing from a guessed or broken game becomes a record: the save is
     // written only when every frame run is final and the session ended well.
     const bool final = session.FinalFrames() == session.Present();
-    const bool good = end == NetEnd::Done || end == NetEnd::LocalQuit;
+    // A game the other player left is not a broken one.
+    const bool good = end == NetEnd::Done || end == NetEnd::LocalQuit || end == NetEnd::PeerQuit;
     // A desynced game's replay is kept (the evidence); a game cut short by a
     // silent peer leaves the last good one in place.
     if (good || end == NetEnd::Desync) {
