@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
             continue;
         }
         if (!std::strcmp(argv[i], "--replay")) {
-            if (i + 1 >= argc) {
+            // An empty name would start an ordinary game instead.
+            if (i + 1 >= argc || !argv[i + 1][0]) {
                 std::fprintf(stderr, "permoka: --replay needs the file to show\n");
                 return 2;
             }

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "battle/stage_scripts.h"
 #include "frame/replay_file.h"
+#include "frame/replay_player.h"
 #include "platform/player_input.h"
 #include "platform/random.h"
 #include "test_support.h"
@@ -20,7 +22,7 @@ ReplayData Sample() {
     d.loop = 1;
     d.area = 3;
     d.seed = 0;
-    d.draws = 9876543210ULL;
+    d.draws = 98765432ULL;
     d.input[0] = {32, 0, 32, {0, 0, 0, 0, 0, 7, 0, 0, 0}};
     d.scrollFrom[0] = 0.1f;
     d.scrollFrom[1] = -3.25f;
@@ -138,6 +140,103 @@ TEST(ReplayFile, DamageIsRefusedWithAReason) {
     EXPECT_EQ(ParseReplay(Edited(good, "", ""), out).problem, ReplayProblem::None);
 }
 
+// Header values no game reaches, each refused by name: the game would run on
+// them (a scroll of 3.4e38 pixels a frame overflows every conversion to a
+// screen position), and a count of frames or draws far beyond play would keep
+// a replay busy for hours before or during its first frame.
+TEST(ReplayFile, ValuesNoGameReachesAreRefused) {
+    const std::string good = FormatReplay(Sample());
+    const std::string scroll = "scroll 0.100000001 -3.25 10 0.00999999978 4000";
+    ASSERT_NE(good.find(scroll), std::string::npos) << good;
+    struct Value {
+        const char* from;
+        const char* to;
+        const char* says;
+    };
+    const Value refused[] = {
+        {"scroll 0.100000001 -3.25", "scroll 3.4e38 -3.4e38", "scroll: expected 4 decimal numbers, each in 0..150"},
+        {"scroll 0.100000001 -3.25 10 0.00999999978", "scroll 0.1 -3.25 10 -100.5", "each in -100..100"},
+        {"scroll 0.100000001", "scroll -0.5", "0..150"},
+        {"scroll 0.100000001 -3.25 10", "scroll 0.1 -3.25 151", "0..150"},
+        {"random 0 98765432", "random 0 10000000000", "more than play reaches"},
+        {"random 0 98765432", "random 0 100000001", "more than play reaches"},
+        {"frames 500", "frames 1000000000", "frames: \"1000000000\" is not a number in 1..5184000"},
+        {"position1 170.822357", "position1 3e38", "position1: expected 2 decimal numbers"},
+        {"position1 170.822357 68058.4688", "position1 170.822357 -2e9", "position1"},
+        {"spawn 5 12 400.5", "spawn 5 12 -1e10", "spawn"},
+        {"spawn 5 12", "spawn 5 1000", "a kind 1..48"},
+        {"spawn 5 12", "spawn 5 0", "a kind 1..48"},
+        {"music 2 2 101", "music 2 2 5000", "music"},
+        {"music 2 2 101", "music 2 3 101", "a fade past its end"},
+        {"59 100 0", "60 100 0", "a checkpoint is FRAME SCORE1 SCORE2"},
+        {"bonus 3", "bonus 3 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", "far too many values"},
+    };
+    for (const Value& c : refused) {
+        const std::string text = Edited(good, c.from, c.to);
+        ASSERT_NE(text, Edited(good, "", "")) << c.from << " is not in the sample";
+        ReplayData out;
+        ReplayReadResult read = ParseReplay(text, out);
+        EXPECT_EQ(read.problem, ReplayProblem::Damaged) << c.to;
+        EXPECT_NE(read.message.find(c.says), std::string::npos) << c.to << ": " << read.message;
+    }
+    // The edges themselves are play.
+    const Value accepted[] = {
+        {scroll.c_str(), "scroll 150 -100 0 100 0", ""},
+        {"random 0 98765432", "random 4294967295 100000000", ""},
+        {"frames 500", "frames 5184000", ""},
+        {"position1 170.822357 68058.4688", "position1 -1e9 1e9", ""},
+        {"music 2 2 101", "music 3 2 100", ""},
+        {"spawn 5 12", "spawn 15 48", ""},
+    };
+    for (const Value& c : accepted) {
+        ReplayData out;
+        ReplayReadResult read = ParseReplay(Edited(good, c.from, c.to), out);
+        EXPECT_TRUE(read.ok()) << c.to << ": " << read.message;
+    }
+}
+
+// The reader's scroll range holds every target the area scripts ease to.
+TEST(ReplayFile, TheScrollRangeHoldsEveryAreaScript) {
+    for (int area = 0; area < kStageAreaCount; ++area)
+        for (int i = 0; i < StageScriptSize(area); ++i) {
+            const StageRecord& r = StageScript(area)[i];
+            if (r.type != kRecordCommand || r.kind != kCommandScroll) continue;
+            EXPECT_GE(r.x, kReplayScrollX[0]) << area;
+            EXPECT_LE(r.x, kReplayScrollX[1]) << area;
+            EXPECT_GE(r.y, kReplayScrollY[0]) << area;
+            EXPECT_LE(r.y, kReplayScrollY[1]) << area;
+        }
+}
+
+// An editor or a mail that turned the line ends into "\r\n" changed no value:
+// the copy reads as the original, checksum and all, and damage is still damage.
+TEST(ReplayFile, ACopyWithWindowsLineEndsReadsAsTheOriginal) {
+    const std::string good = FormatReplay(Sample());
+    auto crlf = [](const std::string& text, size_t lines) {
+        std::string t;
+        for (char c : text) {
+            if (c == '\n' && lines > 0) {
+                t += '\r';
+                --lines;
+            }
+            t += c;
+        }
+        return t;
+    };
+    const std::string copies[] = {crlf(good, good.size()), crlf(good, 5), crlf(good + "\n\n", good.size())};
+    for (const std::string& copy : copies) {
+        ReplayData out;
+        ReplayReadResult read = ParseReplay(copy, out);
+        ASSERT_TRUE(read.ok()) << read.message;
+        EXPECT_EQ(FormatReplay(out), good);
+    }
+    ReplayData out;
+    EXPECT_NE(ParseReplay(crlf(Edited(good, "10sL", "11sL", false), good.size()), out).message.find("checksum"),
+              std::string::npos);
+    // A carriage return anywhere else is not a line end.
+    EXPECT_FALSE(ParseReplay(Edited(good, "bonus 3\n", "bonus 3\r\r\n"), out).ok());
+}
+
 TEST(ReplayFile, AnotherGameVersionIsNamed) {
     ReplayData d = Sample();
     EXPECT_TRUE(CheckReplayGameVersion(d, "9.8.7").ok());
@@ -158,6 +257,18 @@ TEST(ReplayStart, TheGeneratorIsItsSeedAndItsDrawCount) {
     SeedRandom(99);
     Rand(5);
     RestoreRandom(seed, draws);
+    for (int v : next) EXPECT_EQ(Rand(1000000), v);
+
+    // Wound on in small steps (a window's frames) it comes to the same place.
+    ReplayData d;
+    d.seed = seed;
+    d.draws = draws;
+    ReplayPlayer player(d);
+    SeedRandom(99);
+    int steps = 1;
+    while (!player.WindRandom(64)) ++steps;
+    EXPECT_EQ(steps, 16);
+    EXPECT_EQ(RandomDraws(), draws);
     for (int v : next) EXPECT_EQ(Rand(1000000), v);
     SeedRandom(0);
 }

@@ -177,7 +177,10 @@ TEST_F(TitleGame, WatchingAReplayReadsTheSaveIfThereIsOneAndWritesNothing) {
     // A few frames are enough to see it start and end; the window runs at 60 a second.
     recording.frames = 30;
     recording.outcome = "stopped";
-    recording.scores[0] = recording.scores[1] = 0;  // nothing is hit that soon
+    // As the first 30 frames end: nothing scored yet, still where it started.
+    recording.scores[0] = recording.scores[1] = 0;
+    recording.reachedLoop = recording.loop;
+    recording.reachedArea = recording.area;
     while (recording.changes.back().frame >= 30) recording.changes.pop_back();
     recording.checkpoints.clear();
     std::string error;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/stat.h>
 
 #include "platform/data_paths.h"
 #include "platform/png_writer.h"
@@ -13,20 +15,79 @@
 namespace {
 
 constexpr std::string_view kMagic = "permoka-replay";
-constexpr size_t kMaxFileBytes = 64u << 20;  // a day of play is far smaller
-constexpr long long kMaxFrames = 1000000000LL;
+// A day of play comes to a few megabytes; a file far bigger is no recording.
+constexpr size_t kMaxFileBytes = 64u << 20;
 constexpr long long kMaxScore = 999999999LL;
+constexpr long long kMaxSteps = 1000000000LL;  // the scroll chase counts every frame since its last target
+// A player who is out keeps falling below the field; past this no float would
+// still convert to a screen position.
+constexpr float kMaxPosition = 1e9f;
+constexpr int kEnemyKinds = 48;  // the kinds an enemy can ask to spawn are 1..48
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
+// The words of a line; a line with more than kMaxWords is no line of ours.
+constexpr size_t kMaxWords = 16;
+struct Words {
+    explicit Words(std::string_view line) {
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+            if (i == start) continue;
+            if (count == kMaxWords) {
+                tooMany = true;
+                return;
+            }
+            word[count++] = line.substr(start, i - start);
+        }
     }
-    return words;
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::string_view operator[](size_t i) const { return word[i]; }
+
+    std::string_view word[kMaxWords];
+    size_t count = 0;
+    bool tooMany = false;
+};
+
+// The lines of a text one at a time, each without its end ("\n", or "\r\n"
+// after an editor's visit): nothing is kept per line, whatever the file holds.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view all) : text(all) {}
+    bool Next(std::string_view& line) {
+        if (at >= text.size()) return false;
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        start = at;
+        at = end + 1;
+        ++number;
+        return true;
+    }
+    size_t Start() const { return start; }  // where the line last read begins
+    int Number() const { return number; }   // 1 for the first line
+
+private:
+    std::string_view text;
+    size_t at = 0;
+    size_t start = 0;
+    int number = 0;
+};
+
+// The CRC-32 of zlib over the text; with crlfAsLf a "\r\n" counts as "\n", so
+// a copy whose lines were turned into CRLF still checks.
+uint32_t CrcOf(std::string_view text, bool crlfAsLf) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    uint32_t crc = 0;
+    size_t from = 0;
+    for (size_t i = 0; crlfAsLf && i + 1 < text.size(); ++i) {
+        if (text[i] != '\r' || text[i + 1] != '\n') continue;
+        crc = Crc32(bytes + from, i - from, crc);
+        from = i + 1;
+    }
+    return Crc32(bytes + from, text.size() - from, crc);
 }
 
 bool Integer(std::string_view word, long long low, long long high, long long& out) {
@@ -47,13 +108,13 @@ bool Unsigned64(std::string_view word, uint64_t& out) {
     return true;
 }
 
-bool Float(std::string_view word, float& out) {
+bool Float(std::string_view word, float low, float high, float& out) {
     if (word.empty() || word.size() > 40) return false;
     std::string copy(word);
     char* end = nullptr;
     errno = 0;
     float v = std::strtof(copy.c_str(), &end);
-    if (*end || errno || !std::isfinite(v)) return false;
+    if (*end || errno || !std::isfinite(v) || v < low || v > high) return false;
     out = v;
     return true;
 }
@@ -64,12 +125,18 @@ std::string FloatText(float v) {
     return text;
 }
 
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
 ReplayReadResult Damaged(const std::string& why) {
     return {ReplayProblem::Damaged, "the replay is damaged or not a replay: " + why};
 }
 
 // Reads one header line into `out`; false with the reason.
-bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::string& why) {
+bool HeaderLine(const Words& w, ReplayData& out, std::string& why) {
     const std::string_view key = w[0];
     const size_t n = w.size() - 1;
     long long v[12] = {};
@@ -86,14 +153,17 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
             }
         return true;
     };
-    auto floats = [&](size_t first, size_t count, float* into) {
+    // Decimal numbers within what the game reaches.
+    auto floats = [&](size_t first, size_t count, float* into, const float (*range)[2]) {
         for (size_t i = 0; i < count; ++i)
-            if (first + i >= w.size() || !Float(w[first + i], into[i])) {
-                why = std::string(key) + ": expected " + std::to_string(count) + " decimal numbers";
+            if (first + i >= w.size() || !Float(w[first + i], range[i][0], range[i][1], into[i])) {
+                why = std::string(key) + ": expected " + std::to_string(count) + " decimal numbers, each in " +
+                      Number(range[i][0]) + ".." + Number(range[i][1]);
                 return false;
             }
         return true;
     };
+    constexpr float kPositionRange[2][2] = {{-kMaxPosition, kMaxPosition}, {-kMaxPosition, kMaxPosition}};
     if (key == "game") {
         if (n != 1 || w[1].size() > 40) return why = "game needs one version", false;
         out.gameVersion = std::string(w[1]);
@@ -114,10 +184,12 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
         if (!ints(1, 0, 1)) return false;
         out.invincible = v[0] != 0;
     } else if (key == "random") {
-        // Ten billion draws are days of play; far more is no game of ours (and would take long to wind on).
-        if (n != 2 || !Integer(w[1], 0, 4294967295LL, v[0]) || !Unsigned64(w[2], out.draws) ||
-            out.draws > 10000000000ULL)
-            return why = "random needs a seed and a count of draws up to ten billion", false;
+        if (n != 2 || !Integer(w[1], 0, 4294967295LL, v[0]) || !Unsigned64(w[2], out.draws))
+            return why = "random needs a seed and a count of draws", false;
+        if (out.draws > kReplayMaxDraws)
+            return why = "random: " + std::string(w[2]) + " draws of the generator are more than play reaches (" +
+                         std::to_string(kReplayMaxDraws) + ")",
+                   false;
         out.seed = static_cast<uint32_t>(v[0]);
     } else if (key == "input1" || key == "input2") {
         if (!ints(12, 0, 65535)) return false;
@@ -128,9 +200,14 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
         in.repeat = static_cast<uint32_t>(v[2]);
         for (int b = 0; b < 9; ++b) in.held[b] = static_cast<uint16_t>(v[3 + b]);
     } else if (key == "scroll") {
+        const float range[4][2] = {{kReplayScrollX[0], kReplayScrollX[1]},
+                                   {kReplayScrollY[0], kReplayScrollY[1]},
+                                   {kReplayScrollX[0], kReplayScrollX[1]},
+                                   {kReplayScrollY[0], kReplayScrollY[1]}};
         float f[4];
-        if (n != 5 || !floats(1, 4, f) || !Integer(w[5], 0, kMaxFrames, v[0]))
-            return why = "scroll needs four decimal numbers and a step count", false;
+        if (n != 5) return why = "scroll needs four decimal numbers and a step count", false;
+        if (!floats(1, 4, f, range)) return false;
+        if (!Integer(w[5], 0, kMaxSteps, v[0])) return why = "scroll: the step count is not a number", false;
         out.scrollFrom[0] = f[0];
         out.scrollFrom[1] = f[1];
         out.scrollTo[0] = f[2];
@@ -142,8 +219,10 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
     } else if (key == "spawn") {
         ReplaySpawn s;
         float f[2];
-        if (n != 4 || !Integer(w[1], 0, 15, v[0]) || !Integer(w[2], 0, 1000, v[1]) || !floats(3, 2, f))
-            return why = "spawn needs a slot 0..15, a kind and a position", false;
+        if (n != 4 || !Integer(w[1], 0, 15, v[0]) || !Integer(w[2], 1, kEnemyKinds, v[1]))
+            return why = "spawn needs a slot 0..15, a kind 1.." + std::to_string(kEnemyKinds) + " and a position",
+                   false;
+        if (!floats(3, 2, f, kPositionRange)) return false;
         for (const ReplaySpawn& other : out.spawns)
             if (other.slot == v[0]) return why = "spawn slot " + std::to_string(v[0]) + " twice", false;
         s.slot = static_cast<int>(v[0]);
@@ -152,14 +231,16 @@ bool HeaderLine(const std::vector<std::string_view>& w, ReplayData& out, std::st
         s.y = f[1];
         out.spawns.push_back(s);
     } else if (key == "position1" || key == "position2") {
-        if (n != 2 || !floats(1, 2, out.positions[key == "position1" ? 0 : 1]))
-            return why = std::string(key) + " needs two decimal numbers", false;
+        if (n != 2) return why = std::string(key) + " needs two decimal numbers", false;
+        if (!floats(1, 2, out.positions[key == "position1" ? 0 : 1], kPositionRange)) return false;
     } else if (key == "music") {
-        if (!ints(3, -1, 1000000)) return false;
+        // A fade counts to 100, changes the track and stops at 101.
+        if (!ints(3, -1, 101)) return false;
         if (v[0] > 10 || v[1] > 10 || v[2] < 0) return why = "music: no such track", false;
+        if (v[0] != v[1] && v[2] > 100) return why = "music: a fade past its end", false;
         for (int k = 0; k < 3; ++k) out.music[k] = static_cast<int>(v[k]);
     } else if (key == "frames") {
-        if (!ints(1, 1, kMaxFrames)) return false;
+        if (!ints(1, 1, kReplayMaxFrames)) return false;
         out.frames = static_cast<int>(v[0]);
     } else if (key == "scores") {
         if (!ints(2, 0, kMaxScore)) return false;
@@ -192,36 +273,52 @@ int ButtonLetter(char c, int& player) {
     return -1;
 }
 
-constexpr const char* kRequired[] = {"game",   "players", "chars",     "loop",      "area",   "random",
-                                     "input1", "input2",  "scroll",    "bonus",     "position1", "position2",
-                                     "music",  "frames", "scores",  "reached",   "outcome"};
+// Every header key; all but the last two are required, and only spawn comes more than once.
+constexpr std::string_view kHeaderKeys[] = {"game",      "players",   "chars", "loop",   "area",    "random",
+                                            "input1",    "input2",    "scroll", "bonus", "position1",
+                                            "position2", "music",     "frames", "scores", "reached", "outcome",
+                                            "invincible", "spawn"};
+constexpr size_t kHeaderKeyCount = sizeof kHeaderKeys / sizeof kHeaderKeys[0];
+constexpr size_t kRequiredKeys = kHeaderKeyCount - 2;
+
+// A change token: frames since the last change, then the letters of the buttons that went down or up.
+bool ChangeToken(std::string_view token, ReplayData& out, int& frame, uint16_t held[2], bool anyChange,
+                 std::string& why) {
+    size_t digits = 0;
+    while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9') ++digits;
+    long long delta = 0;
+    if (!Integer(token.substr(0, digits), anyChange ? 1 : 0, out.frames, delta) || digits == token.size())
+        return why = "\"" + std::string(token) + "\" is not a change (frames since the last change, then button letters)",
+               false;
+    if (frame + delta > out.frames - 1) return why = "a change after the last frame", false;
+    frame += static_cast<int>(delta);
+    uint16_t toggled[2] = {0, 0};
+    for (size_t k = digits; k < token.size(); ++k) {
+        int player = 0, bit = ButtonLetter(token[k], player);
+        if (bit < 0 || (toggled[player] & (1u << bit)))
+            return why = "\"" + std::string(token) + "\": unknown or repeated button letter", false;
+        toggled[player] = static_cast<uint16_t>(toggled[player] | (1u << bit));
+    }
+    held[0] ^= toggled[0];
+    held[1] ^= toggled[1];
+    out.changes.push_back({frame, {held[0], held[1]}});
+    return true;
+}
 
 }  // namespace
 
-uint32_t ReplayChecksum(std::string_view text) {
-    return Crc32(reinterpret_cast<const uint8_t*>(text.data()), text.size());  // the zlib one
-}
+uint32_t ReplayChecksum(std::string_view text) { return CrcOf(text, false); }
 
 ReplayReadResult ParseReplay(std::string_view text, ReplayData& out, bool checkSum) {
     out = ReplayData{};
     if (text.size() > kMaxFileBytes) return Damaged("the file is far too big");
-    // Lines, each without its end ("\n", or "\r\n" after an editor's visit).
-    std::vector<std::string_view> lines;
-    std::vector<size_t> starts;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        starts.push_back(at);
-        at = end + 1;
-    }
-    if (lines.empty()) return Damaged("the file is empty");
-    for (char c : text)
-        if (c == '\0') return Damaged("it holds binary data");
+    if (text.empty()) return Damaged("the file is empty");
+    if (text.find('\0') != std::string_view::npos) return Damaged("it holds binary data");
 
-    std::vector<std::string_view> first = Words(lines[0]);
+    LineCursor lines(text);
+    std::string_view line;
+    lines.Next(line);
+    Words first(line);
     long long version = 0;
     if (first.size() != 2 || first[0] != kMagic || !Integer(first[1], 1, 1000000, version))
         return Damaged("it does not start with \"permoka-replay VERSION\"");
@@ -231,89 +328,93 @@ ReplayReadResult ParseReplay(std::string_view text, ReplayData& out, bool checkS
                                                 std::to_string(kReplayFormatVersion) + " only"};
 
     // The last non-empty line closes the file with the checksum of everything before it.
-    size_t last = lines.size();
-    while (last > 0 && lines[last - 1].empty()) --last;
-    std::vector<std::string_view> closing = Words(lines[last - 1]);
-    if (last < 2 || closing.size() != 2 || closing[0] != "check") {
-        for (size_t i = 1; i + 1 < last; ++i)
-            if (lines[i].substr(0, 6) == "check ") return Damaged("lines after the closing check line");
+    std::string_view closingLine;
+    size_t closingStart = 0;
+    int checkLines = 0;
+    bool lastIsCheck = false;
+    while (lines.Next(line)) {
+        if (line.empty()) continue;
+        closingLine = line;
+        closingStart = lines.Start();
+        lastIsCheck = line.substr(0, 6) == "check ";
+        checkLines += lastIsCheck;
+    }
+    Words closing(closingLine);
+    if (closingStart == 0 || closing.size() != 2 || closing[0] != "check") {
+        if (checkLines > 0) return Damaged("lines after the closing check line");
         return Damaged("it ends early (the closing \"check\" line is missing): the file was cut short");
     }
+    const std::string_view body = text.substr(0, closingStart);
     if (checkSum) {
         if (closing[1].size() != 8) return Damaged("the check line is garbled");
         uint32_t stored = 0;
         auto [end, ec] = std::from_chars(closing[1].data(), closing[1].data() + 8, stored, 16);
         if (ec != std::errc() || end != closing[1].data() + 8) return Damaged("the check line is garbled");
-        if (ReplayChecksum(text.substr(0, starts[last - 1])) != stored)
+        if (CrcOf(body, true) != stored)
             return Damaged("its checksum does not match its contents (the file was changed or damaged)");
     }
 
-    std::vector<std::string> seen;
-    size_t i = 1;
-    for (; i + 1 < last; ++i) {
-        std::vector<std::string_view> w = Words(lines[i]);
+    LineCursor rows(body);
+    rows.Next(line);  // the first line, read above
+    bool seen[kHeaderKeyCount] = {};
+    bool inputs = false;
+    auto where = [&] { return "line " + std::to_string(rows.Number()) + ": "; };
+    while (rows.Next(line)) {
+        Words w(line);
         if (w.empty()) continue;
-        if (w.size() == 1 && w[0] == "inputs") break;
+        if (w.size() == 1 && w[0] == "inputs") {
+            inputs = true;
+            break;
+        }
+        if (w.tooMany) return Damaged(where() + "far too many values");
+        size_t key = 0;
+        while (key < kHeaderKeyCount && kHeaderKeys[key] != w[0]) ++key;
+        if (key < kHeaderKeyCount && seen[key] && kHeaderKeys[key] != "spawn")
+            return Damaged(where() + std::string(w[0]) + " twice");
         std::string why;
-        for (const std::string& key : seen)
-            if (key == w[0] && key != "spawn") return Damaged("line " + std::to_string(i + 1) + ": " + key + " twice");
-        if (!HeaderLine(w, out, why)) return Damaged("line " + std::to_string(i + 1) + ": " + why);
-        seen.emplace_back(w[0]);
+        if (!HeaderLine(w, out, why)) return Damaged(where() + why);
+        seen[key] = true;
     }
-    if (i + 1 >= last) return Damaged("the line \"inputs\" is missing");
-    for (const char* key : kRequired) {
-        bool found = false;
-        for (const std::string& s : seen) found = found || s == key;
-        if (!found) return Damaged(std::string("the header has no \"") + key + "\" line");
-    }
+    if (!inputs) return Damaged("the line \"inputs\" is missing");
+    for (size_t key = 0; key < kRequiredKeys; ++key)
+        if (!seen[key]) return Damaged("the header has no \"" + std::string(kHeaderKeys[key]) + "\" line");
     if (out.players == 2 && out.chars[0] == out.chars[1]) return Damaged("the two players have the same character");
     if (out.reachedLoop < out.loop) return Damaged("it ends on a loop before the one it starts on");
 
-    // The button changes: tokens of frames since the last change and the
-    // letters of the buttons that went down or up then.
+    // The button changes, then the checkpoints. Tokens are taken one by one off
+    // the line, so a line of any length costs only its changes.
     int frame = 0;
     bool anyChange = false, inCheckpoints = false;
     uint16_t held[2] = {0, 0};
     int lastCheck = -1;
-    for (++i; i + 1 < last; ++i) {
-        std::vector<std::string_view> w = Words(lines[i]);
+    while (rows.Next(line)) {
+        Words w(line);
         if (w.empty()) continue;
-        const std::string where = "line " + std::to_string(i + 1) + ": ";
         if (w.size() == 1 && w[0] == "checkpoints") {
-            if (inCheckpoints) return Damaged(where + "checkpoints twice");
+            if (inCheckpoints) return Damaged(where() + "checkpoints twice");
             inCheckpoints = true;
             continue;
         }
         if (inCheckpoints) {
             long long at = 0, a = 0, b = 0;
             if (w.size() != 3 || !Integer(w[0], 0, out.frames - 1, at) || !Integer(w[1], 0, kMaxScore, a) ||
-                !Integer(w[2], 0, kMaxScore, b))
-                return Damaged(where + "a checkpoint is FRAME SCORE1 SCORE2, with a frame in 0.." +
-                               std::to_string(out.frames - 1));
-            if (at <= lastCheck) return Damaged(where + "checkpoints out of order");
+                !Integer(w[2], 0, kMaxScore, b) || (at + 1) % kReplayCheckpointEvery != 0)
+                return Damaged(where() + "a checkpoint is FRAME SCORE1 SCORE2, with a frame in 0.." +
+                               std::to_string(out.frames - 1) + " that ends a stretch of " +
+                               std::to_string(kReplayCheckpointEvery));
+            if (at <= lastCheck) return Damaged(where() + "checkpoints out of order");
             lastCheck = static_cast<int>(at);
             out.checkpoints.push_back({lastCheck, {static_cast<int32_t>(a), static_cast<int32_t>(b)}});
             continue;
         }
-        for (std::string_view token : w) {
-            size_t digits = 0;
-            while (digits < token.size() && token[digits] >= '0' && token[digits] <= '9') ++digits;
-            long long delta = 0;
-            if (!Integer(token.substr(0, digits), anyChange ? 1 : 0, out.frames, delta) || digits == token.size())
-                return Damaged(where + "\"" + std::string(token) +
-                               "\" is not a change (frames since the last change, then button letters)");
-            if (frame + delta > out.frames - 1) return Damaged(where + "a change after the last frame");
-            frame += static_cast<int>(delta);
-            uint16_t toggled[2] = {0, 0};
-            for (size_t k = digits; k < token.size(); ++k) {
-                int player = 0, bit = ButtonLetter(token[k], player);
-                if (bit < 0 || (toggled[player] & (1u << bit)))
-                    return Damaged(where + "\"" + std::string(token) + "\": unknown or repeated button letter");
-                toggled[player] = static_cast<uint16_t>(toggled[player] | (1u << bit));
-            }
-            held[0] ^= toggled[0];
-            held[1] ^= toggled[1];
-            out.changes.push_back({frame, {held[0], held[1]}});
+        for (size_t i = 0; i < line.size();) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            const size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+            if (i == start) continue;
+            std::string why;
+            if (!ChangeToken(line.substr(start, i - start), out, frame, held, anyChange, why))
+                return Damaged(where() + why);
             anyChange = true;
         }
     }
@@ -385,13 +486,21 @@ std::string FormatReplay(const ReplayData& d) {
 
 ReplayReadResult ReadReplayFile(const std::string& path, ReplayData& out) {
     // Only a regular file: a directory reads as nothing and a FIFO would block.
-    std::string text;
-    if (!ReadRegularFile(path, kMaxFileBytes + 1, text)) {
-        if (errno == EINVAL) return Damaged("it is not a file (a directory, a pipe or a device)");
-        return {ReplayProblem::Damaged, std::string("the replay could not be opened: ") + std::strerror(errno)};
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
+        return Damaged("the file is far too big");
+    try {
+        std::string text;
+        if (!ReadRegularFile(path, kMaxFileBytes + 1, text)) {
+            if (errno == EINVAL) return Damaged("it is not a file (a directory, a pipe or a device)");
+            return {ReplayProblem::Damaged, std::string("the replay could not be opened: ") + std::strerror(errno)};
+        }
+        if (text.size() > kMaxFileBytes) return Damaged("the file is far too big");
+        return ParseReplay(text, out);
+    } catch (const std::bad_alloc&) {
+        out = ReplayData{};
+        return {ReplayProblem::Damaged, "the replay could not be read: there is not enough memory for it"};
     }
-    if (text.size() > kMaxFileBytes) return Damaged("the file is far too big");
-    return ParseReplay(text, out);
 }
 
 bool WriteReplayFile(const std::string& path, const ReplayData& data, std::string& error) {

@@ -16,6 +16,16 @@
 
 constexpr int kReplayFormatVersion = 1;
 constexpr int kReplayCheckpointEvery = 60;  // frames between score checkpoints
+// What play can produce, and so all a recording may claim: a day of one battle
+// (paused or not), and the draws of a generator after about a hundred hours of
+// battles since the game started (it draws about four a frame). A replay
+// winds the generator on draw by draw, so this also bounds that wait (under a second).
+constexpr int kReplayMaxFrames = 60 * 60 * 60 * 24;
+constexpr uint64_t kReplayMaxDraws = 100000000;
+// The scroll eases between the area scripts' targets and the title's (10, 0.01):
+// 0..150 pixels a frame across, -100..100 up or down (a test holds the scripts to it).
+constexpr float kReplayScrollX[2] = {0.0f, 150.0f};
+constexpr float kReplayScrollY[2] = {-100.0f, 100.0f};
 
 // A player's input as the battle's first frame finds it.
 struct ReplayInputStart {
@@ -88,12 +98,15 @@ struct ReplayReadResult {
 ReplayReadResult ParseReplay(std::string_view text, ReplayData& out, bool checkSum = true);
 std::string FormatReplay(const ReplayData& data);
 
-// The file: read whole (refusing anything far too big), or written to a fresh
-// temporary file beside it, flushed to disk and renamed over it.
+// The file: read whole (refusing anything far too big, and saying so when there
+// is not the memory for it), or written to a fresh temporary file beside it,
+// flushed to disk and renamed over it.
 ReplayReadResult ReadReplayFile(const std::string& path, ReplayData& out);
 bool WriteReplayFile(const std::string& path, const ReplayData& data, std::string& error);
 
 // A recording made by another version of the game is refused with this message.
 ReplayReadResult CheckReplayGameVersion(const ReplayData& data, const char* gameVersion);
 
+// CRC-32 of the text as written (lines ending in "\n"). The reader takes a line
+// end of "\r\n" (the file went through an editor or a mail) as "\n" for it too.
 uint32_t ReplayChecksum(std::string_view text);

@@ -25,6 +25,18 @@ uint32_t RawBitsOfButtons(uint16_t buttons) {
     return raw;
 }
 
+bool ReplayPlayer::WindRandom(uint64_t budget) {
+    if (!winding) {
+        SeedRandom(data.seed);
+        winding = true;
+    }
+    const uint64_t done = RandomDraws();
+    if (RandomSeed() != data.seed || done > data.draws) return false;
+    const uint64_t left = data.draws - done;
+    AdvanceRandom(left < budget ? left : budget);
+    return RandomDraws() == data.draws;
+}
+
 void ReplayPlayer::Start() {
     GameState& s = State();
     s.mainProcType = kProcBattle;
@@ -33,7 +45,8 @@ void ReplayPlayer::Start() {
     s.playerCount = data.players;
     for (int p = 0; p < 2; ++p) s.selectedCharacter[p] = CharacterDefOf(data.chars[p]);
     SetPlayersNeverMiss(data.invincible);
-    RestoreRandom(data.seed, data.draws);
+    // Something that drew in between would have moved it: then from the seed again.
+    if (!WindRandom(data.draws)) RestoreRandom(data.seed, data.draws);
     for (int p = 0; p < 2; ++p) {
         PlayerInput& in = InputOf(p);
         const ReplayInputStart& start = data.input[p];

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "frame/replay_file.h"
 
@@ -9,8 +11,12 @@
 // The drivers of `permoka --replay` and `permoka-sim --replay` use it.
 class ReplayPlayer {
 public:
-    explicit ReplayPlayer(const ReplayData& recording) : data(recording) {}
+    explicit ReplayPlayer(ReplayData recording) : data(std::move(recording)) {}
 
+    // Before Start: winds the generator on toward where the recorded game found
+    // it, by at most `budget` draws; true once it is there. A window winds a
+    // little each frame so that it keeps answering; Start winds what is left.
+    bool WindRandom(uint64_t budget);
     // Before the first frame (LoopDriver::Started): the next scene is the battle.
     void Start();
     // Instead of sampling the players at the end of `frame`.
@@ -34,6 +40,7 @@ private:
     void Differ(int frame, const std::string& what);
 
     ReplayData data;
+    bool winding = false;
     size_t nextChange = 0;
     uint16_t buttons[2] = {0, 0};
     size_t nextCheckpoint = 0;

@@ -96,6 +96,13 @@ void ReplayRecorder::SceneStarting() {
     starting = false;
     if (directory.empty() || recording) return;
     if (lastSceneType != kProcTitle || !IsBattleType(State().mainProcType)) return;
+    // A generator wound on further than any replay winds it back: this game is not kept.
+    if (RandomDraws() > kReplayMaxDraws) {
+        std::fprintf(stderr,
+                     "permoka: this game is not kept as a replay: the game has run too long since it started "
+                     "(start it again to record)\n");
+        return;
+    }
     // Taken before the battle is made: its set-up already belongs to the recording.
     CaptureReplayStart(data);
     topScoreAtStart = State().topScores[0];
@@ -137,6 +144,8 @@ void ReplayRecorder::Sampled() {
             lastCheck[1] = scores[1];
         }
     }
+    // A battle longer than a replay may be is kept up to here, as if it had been left here.
+    if (data.frames == kReplayMaxFrames) SceneEnding(true);
 }
 
 void ReplayRecorder::SceneEnding(bool closing) {

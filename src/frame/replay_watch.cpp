@@ -1,6 +1,7 @@
 #include "frame/replay_watch.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "frame/proc.h"
 #include "frame/replay_player.h"
@@ -15,6 +16,9 @@ constexpr int kPauseKeys[] = {16, 25, 207, 57};  // Q, P, End, Space
 constexpr int kFastKeys[] = {33, 15};            // F, Tab
 constexpr uint32_t kPadStart = 32768;            // pad button 12
 constexpr uint32_t kPadRightShoulder = 512;      // pad button 6
+// Draws of the generator wound on per shown frame before the battle starts (a
+// few milliseconds), so the window keeps answering however far it has to go.
+constexpr uint64_t kWindPerFrame = 1u << 20;
 
 class WatchDriver;
 
@@ -30,18 +34,24 @@ private:
 
 class WatchDriver : public LoopDriver {
 public:
-    explicit WatchDriver(const ReplayData& data) : player(data) {}
+    explicit WatchDriver(ReplayData data) : player(std::move(data)) {}
 
-    void Started() override {
-        player.Start();
-        CreateProc<ReplayLabelProc>(this);
-    }
+    void Started() override { CreateProc<ReplayLabelProc>(this); }
     bool FeedInput(int frame, const uint8_t* keys) override {
         ViewerKeys(keys);
         player.Feed(frame);
         return true;
     }
-    bool Holding() override { return paused; }
+    // Frames are held (shown, Escape read, nothing run) until the generator is
+    // where the recording needs it; then the battle starts on the next frame.
+    bool Holding() override {
+        if (!started) {
+            if (!player.WindRandom(kWindPerFrame)) return true;
+            player.Start();
+            started = true;
+        }
+        return paused;
+    }
     void HeldKeys(const uint8_t* keys) override { ViewerKeys(keys); }
     bool ShowFrame(int) override { return !fast || ++skipped % kFastFrames == 0; }
     void AfterFrame(int frame, const FrameCost&, bool) override { player.Check(frame); }
@@ -63,6 +73,7 @@ private:
     }
 
     ReplayPlayer player;
+    bool started = false;
     bool paused = false;
     bool pauseWasDown = false;
     bool fast = false;
@@ -92,11 +103,13 @@ int WatchReplay(const StartOptions& options, const std::string& path) {
     StartOptions watch = options;
     watch.saveOnExit = false;
     watch.recordReplays = false;
-    WatchDriver driver(data);
+    WatchDriver driver(std::move(data));
     int status = RunGame(watch, driver);
     if (status != 0) return status;
     const ReplayPlayer& player = driver.Player();
-    // Stopped early with Escape is no fault; a replay that went its own way is worth saying.
-    if (player.Checked() && !player.Matches()) std::fprintf(stderr, "permoka: %s\n", player.Verdict().c_str());
-    return 0;
+    // Stopped early with Escape is no fault; a replay that went its own way is
+    // worth saying, with status 1 as permoka-sim gives it.
+    if (player.FirstDifference() < 0) return 0;
+    std::fprintf(stderr, "permoka: %s: %s\n", path.c_str(), player.Verdict().c_str());
+    return 1;
 }

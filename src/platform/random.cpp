@@ -31,3 +31,8 @@ void RestoreRandom(unsigned seed, uint64_t draws) {
     lastSeed = seed;
     drawCount = draws;
 }
+
+void AdvanceRandom(uint64_t draws) {
+    generator.discard(draws);
+    drawCount += draws;
+}

@@ -13,3 +13,5 @@ unsigned RandomSeed();
 uint64_t RandomDraws();
 // Puts the generator where SeedRandom(seed) and `draws` draws would leave it.
 void RestoreRandom(unsigned seed, uint64_t draws);
+// Moves it on by `draws` draws, as that many calls of Rand would (in steps, for a window).
+void AdvanceRandom(uint64_t draws);

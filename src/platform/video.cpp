@@ -496,6 +496,17 @@ bool Open(const Options& options, std::string& error) {
             return false;
         }
     } else {
+        // With no display named and no driver asked for, there is nothing to
+        // try: saying so at once also spares the player the display
+        // libraries' own complaints.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+        const char* x = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if ((!x || !*x) && (!wayland || !*wayland) && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+            error = NoDisplay("");
+            return false;
+        }
+#endif
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = NoDisplay(SDL_GetError());
             return false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -368,7 +369,9 @@ public:
 
     bool StopAfter(int frame) override {
         if (OutputFailed()) return true;
-        if (replay) return replay->Done(frame);
+        // A check ends where the replay first differs: nothing after it can match.
+        // Renewing a recording plays it to its end.
+        if (replay) return replay->Done(frame) || (options.rerecordPath.empty() && replay->FirstDifference() >= 0);
         return frame + 1 >= options.frames || (botLevel != BotLevel::kNone && playtest.Ended());
     }
 
@@ -557,7 +560,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "permoka-sim: %s: %s\n", options.replayPath.c_str(), read.message.c_str());
             return 2;
         }
-        driver.replay = std::make_unique<ReplayPlayer>(recording);
+        driver.replay = std::make_unique<ReplayPlayer>(std::move(recording));
         start.saveOnExit = false;
         start.recordReplays = false;
     }

@@ -160,6 +160,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         } else if (arg == "--replay") {
             // Plays the recording's own frames from its battle's first frame.
             if (!value(text)) return false;
+            if (!*text) {
+                error = "--replay needs the file to play";  // "" would run no replay at all
+                return false;
+            }
             o.replayPath = text;
         } else if (arg == "--draw-every") {
             if (!number(1, 100000000, n)) return false;
