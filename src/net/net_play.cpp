@@ -13,6 +13,7 @@
 #include "frame/scene_factory.h"
 #include "platform/pads.h"
 #include "platform/random.h"
+#include "platform/sound.h"
 #include "player/player.h"
 #include "platform/player_input.h"
 #include "platform/udp_socket.h"
@@ -163,14 +164,38 @@ public:
         return false;
 #endif
     }
-    void Advance(uint16_t p0, uint16_t p1) override { RunLogicFrame(p0, p1); }
-    void Observe(int, FrameRecord& r) override {
+    void Advance(uint16_t p0, uint16_t p1) override {
+        RunLogicFrame(p0, p1);
+        resimulated = true;
+    }
+    void Observe(int frame, FrameRecord& r) override {
+        // Sounds: a frame shown plays its effects; a frame run again after a
+        // correction plays only those it had not played (once, a little late),
+        // so nothing doubles and little is lost.
+        uint64_t asked = 0;
+        for (int i = 0; i < SeRequestCount(); ++i)
+            if (SeRequestAt(i) >= 0 && SeRequestAt(i) < 64) asked |= 1ull << SeRequestAt(i);
+        uint64_t& played = playedEffects[frame % NetSession::kRing];
+        if (resimulated) {
+            lateEffects |= asked & ~played;
+            played |= asked;
+        } else {
+            played = asked;
+        }
         const GameState& s = State();
         r.scores[0] = s.scores[0];
         r.scores[1] = s.scores[1];
         if (r.hasChecksum) r.checksum = Checksum();
     }
     void Final(int frame, const FrameRecord& r) override { recording.Final(frame, r); }
+
+    bool resimulated = false;  // the frames since the last one shown were run again
+    // The effects a correction found and the picture has not played yet.
+    void PlayLateEffects() {
+        for (int e = 0; lateEffects && e < 64; ++e)
+            if (lateEffects & (1ull << e)) PlayEffectNow(e);
+        lateEffects = 0;
+    }
 
     static uint64_t Checksum() {
 #ifdef PERMOKA_NET_SNAPSHOTS
@@ -185,6 +210,8 @@ public:
     }
 
 private:
+    uint64_t playedEffects[NetSession::kRing] = {};
+    uint64_t lateEffects = 0;
 #ifdef PERMOKA_NET_SNAPSHOTS
     SimulationSnapshot slots[NetSession::kSlots];
 #endif
@@ -333,6 +360,8 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
         else if (scene && scene->Finished() && target.recording.recording) {
             result.replayPath = target.recording.End(directory, false);
         }
+        target.PlayLateEffects();
+        target.resimulated = false;
         Clock::time_point t = Clock::now();
         const bool running = RunOneFrame(driver);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t).count() + pendingUs;

@@ -31,6 +31,9 @@ void ClearSeRequests();
 void StepSound();
 void SoundOut();
 void UpdateSound();
+// Plays an effect at once, outside any frame's requests (online play: an effect
+// of a frame that was corrected after it was shown). Changes no game state.
+void PlayEffectNow(int effect);
 
 // For the state lines, the audio log and tests.
 int CurrentTrack();

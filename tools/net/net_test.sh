@@ -41,15 +41,18 @@ fail() { echo "net_test $case_name: $*"; for f in "$work"/*/err "$work"/relay.er
 
 # A two-player battle with bots on both sides: the host's --frames is the session's.
 common=(--data "$data" --start 0 --players 2 --chars 0,1 --invincible)
+# Every case logs its sounds: after rollbacks the effects heard match the replay's.
+host_extra=(--audio-log "$work/host/audio")
+join_extra=(--audio-log "$work/join/audio")
 "$sim" "${common[@]}" --save "$work/host/savedata.bin" --host "$host_port" --frames "$frames" \
-    --random-input 11 >"$work/host/out" 2>"$work/host/err" &
+    --random-input 11 "${host_extra[@]}" >"$work/host/out" 2>"$work/host/err" &
 host_pid=$!
 "$relay" --listen "$relay_port" --to "$host_port" --seed 7 "${link[@]}" 2>"$work/relay.err" &
 relay_pid=$!
 # The host says when it listens; the join side starts then (a generous limit).
 for _ in $(seq 1 300); do grep -q "waiting for the other player" "$work/host/err" && break; sleep 0.1; done
 "$sim" "${common[@]}" --save "$work/join/savedata.bin" --join "127.0.0.1:$relay_port" \
-    --random-input 22 >"$work/join/out" 2>"$work/join/err" &
+    --random-input 22 "${join_extra[@]}" >"$work/join/out" 2>"$work/join/err" &
 join_pid=$!
 
 if [ "$case_name" = kill ]; then
@@ -102,6 +105,20 @@ tail -1 "$work/relay.err"
 grep -q "^net end=done frames=$frames " "$work/host/out" || fail "the host did not run its $frames frames to the end"
 grep -q "^net end=done frames=$frames " "$work/join/out" || fail "the join side did not end on frame $frames"
 cmp -s "$work/host/last.pmr" "$work/join/last.pmr" || fail "the two last.pmr differ"
-"$sim" --data "$data" --save "$work/host/savedata.bin" --replay "$work/host/last.pmr" >"$work/replay.out" 2>&1 ||
+"$sim" --data "$data" --save "$work/host/savedata.bin" --replay "$work/host/last.pmr" \
+    --audio-log "$work/replay.audio" >"$work/replay.out" 2>&1 ||
     fail "--replay does not confirm last.pmr: $(head -1 "$work/replay.out")"
+# Sounds: the music starts as often as in the replay (never again for a
+# rollback); effects are neither doubled nor lost beyond a guess that was wrong
+# now and then (within 5 % of the replay's count).
+want_bgm=$(grep -c ' bgm ' "$work/replay.audio")
+want_se=$(grep -c ' se ' "$work/replay.audio")
+for side in host join; do
+    bgm=$(grep -c ' bgm ' "$work/$side/audio")
+    se=$(grep -c ' se ' "$work/$side/audio")
+    [ "$bgm" = "$want_bgm" ] || fail "$side started the music $bgm times, the replay $want_bgm"
+    diff=$((se > want_se ? se - want_se : want_se - se))
+    [ $((diff * 100)) -le $((want_se * 5)) ] || fail "$side played $se effects, the replay $want_se"
+    echo "$side: music started $bgm times, $se effects (the replay: $want_bgm, $want_se)"
+done
 echo "net_test $case_name: both ended on frame $frames, last.pmr identical and confirmed"
