@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "actor/angles.h"
 #include "actor/field.h"
 #include "enemy/burst_proc.h"
 #include "frame/game_state.h"
+#include "frame/proc.h"
 #include "platform/data_paths.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -32,6 +35,14 @@ int ChooseTarget() {
 
 }  // namespace
 
+const Enemy* EnemyPrototype(int kind) {
+    // Never freed: live enemies and snapshots lean on it until the process ends.
+    static auto* prototypes = new std::map<int, std::unique_ptr<Enemy>>;
+    std::unique_ptr<Enemy>& prototype = (*prototypes)[kind];
+    if (!prototype) prototype = std::make_unique<Enemy>(kind);
+    return prototype.get();
+}
+
 Enemy::Enemy(int kind)
     : Charactor(DataPath(EnemyDefOf(kind).motionFile), kActorEnemy), def(&EnemyDefOf(kind)), enemyKind(kind),
       prototype(true) {
@@ -54,7 +65,7 @@ Enemy::Enemy(const Enemy& proto, Vec2 at, int spawnGroup)
 }
 
 Enemy::~Enemy() {
-    if (prototype || discarded) return;
+    if (prototype || discarded || DiscardingSimulation()) return;
     PayRewards();
 }
 

@@ -11,6 +11,7 @@
 #include "frame/replay_file.h"
 #include "frame/replay_recorder.h"
 #include "frame/scene_factory.h"
+#include "frame/simulation_snapshot.h"
 #include "platform/pads.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -19,10 +20,6 @@
 #include "platform/udp_socket.h"
 #include "platform/video.h"
 
-#if __has_include("frame/simulation_snapshot.h")
-#include "frame/simulation_snapshot.h"
-#define PERMOKA_NET_SNAPSHOTS 1
-#endif
 
 namespace {
 
@@ -148,22 +145,8 @@ public:
         return scene && !scene->Finished() && RunningBattle() && IsBattleType(CurrentSceneType());
     }
 
-    bool Save(int slot) override {
-#ifdef PERMOKA_NET_SNAPSHOTS
-        return Predictable() && SaveSimulation(slots[slot]);
-#else
-        (void)slot;
-        return false;
-#endif
-    }
-    bool Load(int slot) override {
-#ifdef PERMOKA_NET_SNAPSHOTS
-        return RestoreSimulation(slots[slot]);
-#else
-        (void)slot;
-        return false;
-#endif
-    }
+    bool Save(int slot) override { return Predictable() && SaveSimulation(slots[slot]); }
+    bool Load(int slot) override { return RestoreSimulation(slots[slot]); }
     void Advance(uint16_t p0, uint16_t p1) override {
         RunLogicFrame(p0, p1);
         resimulated = true;
@@ -197,24 +180,12 @@ public:
         lateEffects = 0;
     }
 
-    static uint64_t Checksum() {
-#ifdef PERMOKA_NET_SNAPSHOTS
-        return SimulationChecksum();
-#else
-        // Without the full checksum: what any divergence soon reaches.
-        const GameState& s = State();
-        uint64_t h = RandomDraws();
-        for (int p = 0; p < 2; ++p) h = h * 1099511628211ull ^ static_cast<uint64_t>(s.scores[p]);
-        return h * 1099511628211ull ^ static_cast<uint64_t>(s.mainProcType);
-#endif
-    }
+    static uint64_t Checksum() { return SimulationChecksum(); }
 
 private:
     uint64_t playedEffects[NetSession::kRing] = {};
     uint64_t lateEffects = 0;
-#ifdef PERMOKA_NET_SNAPSHOTS
     SimulationSnapshot slots[NetSession::kSlots];
-#endif
 };
 
 // The main loop's view: the session's buttons in place of the local sampling.

@@ -138,6 +138,24 @@ int SeRequestCount() { return seRequestCount; }
 int SeRequestAt(int index) { return seRequests[index].effect; }
 void SetSoundLog(std::function<void(const char*, int)> log) { soundLog = std::move(log); }
 
+void SaveSoundState(SoundState& into) {
+    into.currentTrack = currentTrack;
+    into.requestedTrack = requestedTrack;
+    into.fadeCounter = fadeCounter;
+    into.fadeLevel = fadeLevel;
+    into.seRequestCount = seRequestCount;
+    for (int i = 0; i < seRequestCount; ++i) into.seRequests[i] = seRequests[i].effect;
+}
+
+void RestoreSoundState(const SoundState& from) {
+    currentTrack = from.currentTrack;
+    requestedTrack = from.requestedTrack;
+    fadeCounter = from.fadeCounter;
+    fadeLevel = from.fadeLevel;
+    seRequestCount = from.seRequestCount;
+    for (int i = 0; i < seRequestCount; ++i) seRequests[i] = PlayObject{true, from.seRequests[i]};
+}
+
 void ResetSound() {
     Audio::FreeMusic(musicHandle);
     musicHandle = -1;

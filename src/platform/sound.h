@@ -45,5 +45,17 @@ int SeRequestAt(int index);
 void SetSoundLog(std::function<void(const char* what, int number)> log);
 // Forgets the music state and the requests (tests).
 void ResetSound();
+// Snapshots: the requests and the music's state (the device follows at the
+// next SoundOut). Effects asked for before the frame ended are kept.
+struct SoundState {
+    int currentTrack = -1;
+    int requestedTrack = -1;
+    int fadeCounter = 0;
+    int fadeLevel = 0;
+    int seRequestCount = 0;
+    int seRequests[kSeRequestSize];
+};
+void SaveSoundState(SoundState& into);
+void RestoreSoundState(const SoundState& from);
 // Replays: puts the music state where a recording found it and plays that track.
 void RestoreMusic(int current, int requested, int fade);

@@ -62,6 +62,17 @@ float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 int LivePlayerCount() { return registryCount; }
 const Player* LivePlayerAt(int i) { return i >= 0 && i < registryCount ? registry[i] : nullptr; }
 
+int CopyLivePlayers(Player** out, int max) {
+    int n = registryCount < max ? registryCount : max;
+    for (int i = 0; i < n; ++i) out[i] = registry[i];
+    return n;
+}
+
+void SetLivePlayers(Player* const* players, int count) {
+    registryCount = count < kRegistrySize ? count : kRegistrySize;
+    for (int i = 0; i < registryCount; ++i) registry[i] = players[i];
+}
+
 Player::Player(int index, const CharacterDef* character)
     : Charactor(DataPath(DefOrBoy(character)->motionFile), kActorPlayer),
       playerIndex(index),

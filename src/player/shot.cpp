@@ -2,6 +2,7 @@
 
 #include "actor/angles.h"
 #include "actor/field.h"
+#include "frame/proc.h"
 #include "platform/data_paths.h"
 #include "platform/error_report.h"
 #include "platform/sound.h"
@@ -52,7 +53,7 @@ Shot::Shot(int shooter, int firingSerial, const Shot& prototype, Vec2 at, float 
 }
 
 Shot::~Shot() {
-    if (silent) return;
+    if (silent || DiscardingSimulation()) return;
     if (def->end == kShotEndEffect)
         SpawnEffect(def->endKind, position, 0.0f, position);
     else if (def->end == kShotEndBurst) {

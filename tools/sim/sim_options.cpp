@@ -239,6 +239,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         error = "--chars: the two players need different characters";
         return false;
     }
+    // Checking a recording needs only its logic: pictures (and with them the
+    // sounds' way out) are made only when a shot or the audio log asks. A
+    // long paused recording then checks in seconds instead of most of an hour.
+    if (!o.replayPath.empty() && o.rerecordPath.empty() && o.audioLogPath.empty()) o.noPictures = true;
     // A picture the run can never reach (a replay and a bot end when their game does).
     if (o.replayPath.empty() && o.bot.empty()) {
         for (const SimOptions::Shot& shot : o.shots) {
@@ -260,7 +264,7 @@ const char* SimUsage() {
            "                   [--audio-log FILE] [--invincible] [--stress]\n"
            "                   [--enemies KIND[,KIND...]] [--dump-stages]\n"
            "                   [--bot random|timer|aim [--bot-seed N]]\n"
-           "                   [--soak] [--draw-every N]\n"
+           "                   [--soak] [--draw-every N] [--no-pictures] [--rollback-test N]\n"
            "                   [--replay FILE [--rerecord OUT]]\n"
            "                   [--host PORT | --join HOST:PORT] [--net-delay FRAMES]\n"
            "       permoka-sim --help\n"
@@ -285,6 +289,8 @@ const char* SimUsage() {
            "  --bot LEVEL          a scripted player 1 plays from --start to the end\n"
            "  --soak               a second summary line of games, areas and memory\n"
            "  --draw-every N       make the picture on every Nth frame only\n"
+           "  --no-pictures        no picture step at all (but for --shot frames)\n"
+           "  --rollback-test N    every N frames: save, play N frames wrongly, restore\n"
            "  --replay FILE        play a recording and check its outcome\n"
            "  --rerecord OUT       with --replay: write the game as it went as a new recording\n"
            "  --host PORT          one peer of an online game: wait for the other on UDP PORT\n"
