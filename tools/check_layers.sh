@@ -15,7 +15,8 @@
 #   5 menu/
 #   6 battle/
 #   7 frame/ top: everything else in frame/ (main loop, scene factory, pools, replays)
-#   8 main.cpp
+#   8 net/ online play: protocol, session, the net loop
+#   9 main.cpp
 set -euo pipefail
 
 mode=check
@@ -62,10 +63,11 @@ if [ "$mode" = check ]; then
             if (unit ~ /^menu\//) return 5
             if (unit ~ /^battle\//) return 6
             if (unit ~ /^frame\//) return 7
-            if (unit == "main") return 8
+            if (unit ~ /^net\//) return 8
+            if (unit == "main") return 9
             return -1
         }
-        BEGIN { names = "platform|frame (ground)|actor|player|enemy|menu|battle|frame (top)|main"; split(names, name, "|") }
+        BEGIN { names = "platform|frame (ground)|actor|player|enemy|menu|battle|frame (top)|net|main"; split(names, name, "|") }
         {
             a = level($1); b = level($2)
             if (a < 0 || b < 0) { print "check_layers: " $3 ": " $2 " is in no layer"; bad = 1; next }

@@ -177,6 +177,12 @@ void RequestBgm(int track) {
 
 void ClearSeRequests() { seRequestCount = 0; }
 
+void PlayEffectNow(int effect) {
+    if (effect < 0 || effect >= kSoundEffectCount) return;
+    if (effectsLoaded) Audio::PlayEffect(seHandles[effect]);
+    if (soundLog) soundLog("se", effect);
+}
+
 void StepSound() {
     if (currentTrack == requestedTrack) return;
     fadeLevel = fadeCounter;

@@ -34,6 +34,9 @@ void ClearSeRequests();
 void StepSound();
 void SoundOut();
 void UpdateSound();
+// Plays an effect at once, outside any frame's requests (online play: an effect
+// of a frame that was corrected after it was shown). Changes no game state.
+void PlayEffectNow(int effect);
 
 // The mix's rules for each effect. They decide only what is heard: the
 // simulation never sees them. A restart sooner than `gap` frames after the

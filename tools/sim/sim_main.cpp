@@ -45,6 +45,7 @@
 #include "frame_cost_stats.h"
 #include "rollback_test.h"
 #include "sim_options.h"
+#include "sim_net.h"
 #include "sim_output.h"
 #include "stage_curve.h"
 #include "stress_proc.h"
@@ -308,7 +309,8 @@ public:
         if (replay) replay->Start();
         if (options.stress) CreateProc<StressProc>();
         if (!options.enemies.empty()) CreateProc<EnemyWatchProc>(options.enemies, &ViewerPlayers);
-        if (botLevel != BotLevel::kNone) SeedRandom(options.botSeed);  // each seed its own game
+        // Each seed its own game; online, both peers' games start from the same seed.
+        if (botLevel != BotLevel::kNone && !options.NetPeer()) SeedRandom(options.botSeed);
     }
 
     void BeforeSampling(int frame) override {
@@ -558,6 +560,16 @@ int main(int argc, char** argv) {
         driver.replay = std::make_unique<ReplayPlayer>(std::move(recording));
         start.saveOnExit = false;
         start.recordReplays = false;
+    }
+    if (options.NetPeer()) {
+        start.recordReplays = false;
+        const int netStatus = RunSimNet(options, start, driver);
+        SetSoundLog(nullptr);
+        outputsOk = driver.FinishOutputs();
+        if (netStatus != 0) return Finish(netStatus);
+        if (!outputsOk) return Finish(1);
+        driver.PrintSummary();
+        return Finish(0);
     }
     RollbackReport rollback;
     int status = options.rollbackEvery > 0 ? RunWithRollbackTest(start, driver, options.rollbackEvery, rollback)

@@ -176,6 +176,16 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             o.rollbackEvery = static_cast<int>(n);
         } else if (arg == "--soak") {
             o.soak = true;
+        } else if (arg == "--host") {
+            if (!number(0, 65535, n)) return false;
+            o.netHost = true;
+            o.netPort = static_cast<uint16_t>(n);
+        } else if (arg == "--join") {
+            if (!value(text)) return false;
+            o.netJoin = text;
+        } else if (arg == "--net-delay") {
+            if (!number(0, 15, n)) return false;
+            o.netDelay = static_cast<int>(n);
         } else if (arg == "--rerecord") {
             if (!value(text)) return false;
             o.rerecordPath = text;
@@ -214,6 +224,18 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
                 "--random-input or --invincible with it";
         return false;
     }
+    if (o.netHost && !o.netJoin.empty()) {
+        error = "--host and --join exclude each other";
+        return false;
+    }
+    if (o.NetPeer() && (!o.replayPath.empty() || o.rollbackEvery || o.debug || !o.enemies.empty() || o.stress)) {
+        error = "--host and --join play an online game: no --replay, --rollback-test, --debug, --enemies or --stress";
+        return false;
+    }
+    if (o.netHost && started && o.players != 2) {
+        error = "--host with --start plays a two-player battle: --players 2";
+        return false;
+    }
     if (started && o.players == 2 && o.chars[0] == o.chars[1]) {
         error = "--chars: the two players need different characters";
         return false;
@@ -245,6 +267,7 @@ const char* SimUsage() {
            "                   [--bot random|timer|aim [--bot-seed N]]\n"
            "                   [--soak] [--draw-every N] [--no-pictures] [--rollback-test N]\n"
            "                   [--replay FILE [--rerecord OUT]]\n"
+           "                   [--host PORT | --join HOST:PORT] [--net-delay FRAMES]\n"
            "       permoka-sim --help\n"
            "\n"
            "The game headless: the same main loop, scenes and data, the keyboard read\n"
@@ -271,11 +294,15 @@ const char* SimUsage() {
            "  --rollback-test N    every N frames: save, play N frames wrongly, restore\n"
            "  --replay FILE        play a recording and check its outcome\n"
            "  --rerecord OUT       with --replay: write the game as it went as a new recording\n"
+           "  --host PORT          one peer of an online game: wait for the other on UDP PORT\n"
+           "  --join HOST:PORT     the other peer: join the host (its start and --frames hold)\n"
+           "  --net-delay FRAMES   the input delay online (default 2)\n"
            "\n"
            "Outputs and inputs must be regular files (or new ones, for outputs).\n"
            "Exit status: 0 when it ran (and a replay matched), 1 for a replay that differs or\n"
            "any other failure, an output that could not be written among them, 2 for bad\n"
-           "arguments, an unreadable input or a damaged recording.\n";
+           "arguments, an unreadable input or a damaged recording. Online: 3 when the other\n"
+           "peer went silent for 3 s or left, 4 when the two games went different ways.\n";
 }
 
 bool ReadInputScript(const std::string& path, std::vector<InputChange>& changes, std::string& error) {

@@ -43,6 +43,12 @@ struct SimOptions {
     int rollbackEvery = 0;      // --rollback-test N: save, predict N frames wrongly, restore, every N frames
     std::string rerecordPath;  // --rerecord FILE: write the replayed game as a new recording
     bool help = false;         // --help: print the usage and do nothing else
+    // Online play (sim_net.cpp): one peer of a two-player game on UDP.
+    bool netHost = false;      // --host PORT
+    uint16_t netPort = 0;
+    std::string netJoin;       // --join HOST:PORT
+    int netDelay = 2;          // --net-delay FRAMES
+    bool NetPeer() const { return netHost || !netJoin.empty(); }
 };
 
 // Parses argv; false with a one-line reason on a bad argument.

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "frame/main_loop.h"
+#include "net/net_session.h"
+
+// An online game of two peers, run through the one main loop: the handshake,
+// then one frame per 60 Hz tick whenever the session allows it (the present
+// frame with its picture and sound, rollbacks with the logic alone), the
+// recording of the confirmed game as last.pmr, and the end both agree on.
+struct NetPlayOptions {
+    bool host = true;
+    uint16_t port = 0;           // the host's port; the join side's is any free one
+    std::string joinHost;        // the join side: where the host is
+    uint16_t joinPort = 0;
+    bool loopbackOnly = false;   // bind 127.0.0.1 only (tests)
+    NetStart start;              // the host's: the game both play (the join side takes the host's)
+    double waitForJoinMs = 0;    // the host gives up after this long without a player; 0 = never
+    // The join side applies the host's start before the game starts (the sim sets its battle up).
+    std::function<void(const NetStart&)> applyStart;
+    // Told the port and the machine's addresses once the host listens.
+    std::function<void(uint16_t port)> listening;
+    bool quiet = false;
+};
+
+// The exit status: 0 after the agreed end (or a player's own quit), 3 when the
+// peer went silent or left, 4 on a desync, 1 for anything else (refused,
+// no socket, the save failed). The reason is on stderr; stats as they ended.
+struct NetPlayResult {
+    int status = 0;
+    NetEnd end = NetEnd::None;
+    std::string message;
+    NetStats stats;
+    int frames = 0;
+    // Frame cost of the worst frames, rollback included (µs).
+    double frameUsMax = 0, frameUsP99 = 0;
+    double rollbackUsMax = 0;
+    std::string replayPath;  // last.pmr, when one was written
+};
+
+NetPlayResult RunNetGame(const StartOptions& start, const NetPlayOptions& net, LoopDriver& inner);
+
+// The default port of online play.
+constexpr uint16_t kDefaultNetPort = 7380;
