@@ -3,6 +3,7 @@
 #include "actor/hit_test.h"
 #include "actor/scenery.h"
 #include "actor/terrain_map.h"
+#include "battle/area_label.h"
 #include "battle/controls_hint_proc.h"
 #include "battle/finale_proc.h"
 #include "battle/life.h"
@@ -272,7 +273,9 @@ void BattleProc::Draw() {
         LifeOf(p).Draw();
     }
     RestOf().Draw();
+    DrawAreaName(sequence.Area(), state == kPlaying ? stateFrames : -1);
     planet.Draw();
+    horizon.Draw(sequence.Area(), RestOf().Current());
     train.Draw();
     if (state == kGameOver) QueueText("Game Over", 400, 300, 255, 2, ColorOf(0), ColorOf(1));
 }

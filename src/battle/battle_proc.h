@@ -2,6 +2,7 @@
 #include "battle/stage_seq.h"
 #include "enemy/enemy_slots.h"
 #include "frame/proc.h"
+#include "player/horizon.h"
 #include "player/planet.h"
 #include "player/train.h"
 
@@ -60,6 +61,7 @@ private:
     EnemySlots enemies;  // before the sequence, which spawns into them
     StageSeq sequence;
     Planet planet;
+    Horizon horizon;
     Train train;
     ResultProc* result = nullptr;
     FinaleProc* finale = nullptr;

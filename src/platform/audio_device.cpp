@@ -21,6 +21,10 @@
 #include "platform/soft_limiter.h"
 #include "platform/sound.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace Audio {
 namespace {
 
@@ -64,6 +68,24 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the tracks are Ogg Vorbis files fetched when first asked for,
+// so that the title plays before the battle tracks arrive: the handle is given
+// at once and the music starts when its file is there (the page calls
+// permoka_track_arrived).
+struct PendingTrack {
+    std::string file;  // empty: none
+    bool play = false;
+    bool looped = false;
+};
+PendingTrack pending;
+
+std::string WebTrackFile(const std::string& path) {
+    size_t dot = path.rfind('.');
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + ".ogg";
+}
+#else
+
 // Whether any sound could be heard here: a sound server's socket, a sound
 // card's device node, or a driver the user chose. Without any, SDL would spend
 // up to a tenth of a second probing PulseAudio and ALSA (and ALSA would fill the
@@ -84,12 +106,15 @@ bool SoundMayBeThere() {
     }
     return false;
 }
+#endif
 
 }  // namespace
 
 bool Open() {
     if (open) return true;
+#ifndef __EMSCRIPTEN__
     if (!SoundMayBeThere()) return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // The limiter goes in before the device starts, so every sample written
     // passes through it (and is counted).
@@ -184,9 +209,20 @@ void SetEffectVolume(int handle, int volume255) {
     for (int v = 0; v < effects[handle].voices; ++v) Mix_Volume(effects[handle].firstChannel + v, ToMixer(volume255));
 }
 
-int LoadMusic(const std::string& path) {
+int LoadMusic(const std::string& wantedPath) {
     if (!open) return -1;
     FreeMusic(musicHandle);
+#ifdef __EMSCRIPTEN__
+    const std::string path = WebTrackFile(wantedPath);
+    if (!Exists(path)) {
+        pending = PendingTrack{path};
+        musicHandle = nextMusicHandle++;
+        EM_ASM({ if (Module.permokaFetchTrack) Module.permokaFetchTrack(UTF8ToString($0)); }, path.c_str());
+        return musicHandle;
+    }
+#else
+    const std::string& path = wantedPath;
+#endif
     // Music is streamed from its file, so only a regular file will do.
     struct stat info {};
     if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) music = Mix_LoadMUS(path.c_str());
@@ -199,11 +235,25 @@ int LoadMusic(const std::string& path) {
 }
 
 void PlayMusic(int handle, bool looped) {
+#ifdef __EMSCRIPTEN__
+    if (open && handle >= 0 && handle == musicHandle && !pending.file.empty()) {
+        pending.play = true;
+        pending.looped = looped;
+        return;
+    }
+#endif
     if (!open || handle < 0 || handle != musicHandle || !music) return;
     Mix_PlayMusic(music, looped ? -1 : 1);
 }
 
 void FreeMusic(int handle) {
+#ifdef __EMSCRIPTEN__
+    if (open && handle >= 0 && handle == musicHandle && !pending.file.empty()) {
+        pending = PendingTrack{};
+        musicHandle = -1;
+        return;
+    }
+#endif
     if (!open || handle < 0 || handle != musicHandle || !music) return;
     Mix_HaltMusic();
     Mix_FreeMusic(music);
@@ -218,4 +268,24 @@ void SetMusicVolume(int handle, int volume255) {
     Mix_VolumeMusic(ToMixer(volume255));
 }
 
+#ifdef __EMSCRIPTEN__
+// The page has written a fetched track into the file system.
+void TrackArrived(const char* file) {
+    if (!open || pending.file.empty() || pending.file != file) return;  // no longer wanted
+    PendingTrack track = pending;
+    pending = PendingTrack{};
+    music = Mix_LoadMUS(track.file.c_str());
+    if (!music) {
+        ReportUnusableFile(track.file);
+        musicHandle = -1;
+        return;
+    }
+    if (track.play) Mix_PlayMusic(music, track.looped ? -1 : 1);
+}
+#endif
+
 }  // namespace Audio
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void permoka_track_arrived(const char* file) { Audio::TrackArrived(file); }
+#endif

@@ -8,6 +8,8 @@
 #include "actor/terrain_map.h"
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
+#include "platform/draw_queue.h"
+#include "platform/image_registry.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
 #include "platform/sound_names.h"
@@ -81,7 +83,8 @@ Player::Player(int index, const CharacterDef* character)
       launchSpeed(def->jumpSpeed),
       shotProtoA(def->shotKindA),
       shotProtoB(def->shotKindB),
-      guide(def->number) {
+      guide(def->number),
+      chargeSheet(LoadImage("Charge.bmp")) {
     layer = 6;
     facing = kFacingRight;
     accel = Vec2(def->walkAccel, 0.0f);
@@ -483,7 +486,31 @@ void Player::OnHit(const HitInfo& info) {
     }
 }
 
+int Player::ChargeRingImage() const {
+    if (chargeSheet < 0 || character < 0 || character > 2) return -1;
+    return DeriveImage(character * kChargeRingSize, 0, kChargeRingSize, kChargeRingSize, chargeSheet);
+}
+
+bool Player::ChargeFull() const {
+    return !out && CurrentMotionId() != kMissMotion && def->chargeTime > 0 && chargeCounter >= def->chargeTime;
+}
+
+// While a full charge is held, a ring in the character's colour turns and
+// breathes around it (behind the body, so the body stays readable).
+void Player::DrawChargeRing() const {
+    if (!ChargeFull()) return;
+    const int image = ChargeRingImage();
+    if (image < 0) return;
+    const int t = chargeCounter - def->chargeTime;
+    const int phase = t % 32;
+    const int swing = phase < 16 ? phase : 32 - phase;  // 0..16..0
+    const float scale = (t < 6 ? 1.5f - 0.5f * float(t) / 6.0f : 1.0f) + 0.006f * float(swing);
+    RequestDrawRotated(image, int(position.x), int(position.y), 190 + 4 * swing, scale, float((t * 5) % 360), false,
+                       layer);
+}
+
 void Player::Draw() {
+    DrawChargeRing();
     if (BodyShown()) Charactor::Draw();
     for (std::unique_ptr<Shot>& shot : shots)
         if (shot) shot->Draw();

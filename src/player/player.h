@@ -69,6 +69,9 @@ public:
     int ShotSerial() const { return shotSerial; }
     // False on the frames the invincibility blink hides the body.
     bool BodyShown() const;
+    // A full charge is held (the ring is drawn around the character).
+    bool ChargeFull() const;
+    static constexpr int kChargeRingSize = 64;  // one frame of img/Charge.bmp
 
 private:
     void Control();
@@ -87,6 +90,8 @@ private:
     float GuideAngle();
     bool CanAim(unsigned held) const;
     float Gravity() const;
+    int ChargeRingImage() const;
+    void DrawChargeRing() const;
 
     int playerIndex;
     const CharacterDef* def;
@@ -109,6 +114,7 @@ private:
     Shot shotProtoB;
     CopyingPtr<Shot> shots[kShotSlots];
     Guide guide;
+    int chargeSheet;  // img/Charge.bmp, shared through the image registry
     int missTimer = 0;
     int age = 0;  // stops at 65535
     // The firing serial of the next shot: counts frames like age but never
