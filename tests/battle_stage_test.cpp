@@ -1,15 +1,22 @@
 // The area scripts and the sequence that runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "actor/scenery.h"
+#include "actor/terrain_map.h"
 #include "battle/stage_scripts.h"
 #include "battle/stage_seq.h"
+#include "enemy/bullet_proc.h"
+#include "enemy/burst_proc.h"
 #include "enemy/enemy.h"
+#include "frame/actor_pools.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
 #include "player/bgobj_proc.h"
@@ -173,7 +180,7 @@ TEST(StageScriptsTest, EveryScriptKeepsThePatterns) {
             EXPECT_TRUE(r[i].y >= 0 && r[i].y <= 520) << i;
             EXPECT_LT(r[i].time, r[size - 1].time) << i;
             if (r[i].param == 0) {
-                EXPECT_EQ(r[i].flag, 0) << i;
+                EXPECT_EQ(r[i].flag & kEntryConditional, 0) << i;
             }
             inside |= r[i].x < 799;
             left |= r[i].x < 32;
@@ -380,6 +387,168 @@ TEST_F(StageSeqTest, AdvanceAndRestartLoadTheNextAreaAfresh) {
     EXPECT_FALSE(State().effectsFollowScroll);
     EXPECT_EQ(seq.AreaLength(), 2400);
     EXPECT_EQ(seq.GroupSize(18), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Room to react to every entry ------------------------------------------
+
+// Frames a player needs between an enemy coming into view and its reaching the
+// spot where the player stands: see it, then walk or jump clear.
+constexpr int kReactFrames = 45;
+// The widest player: box 48 x 48, hit radius 24, centre 497 on the ground.
+constexpr float kPlayerReach = 24.0f;
+constexpr float kPlayerHalf = 24.0f;
+constexpr float kGroundCentre = 497.0f;
+
+// Distance from p to the nearest centre a standing player can have: on the
+// ground anywhere across the field, or on a placed platform top.
+float DistanceToStanding(Vec2 p) {
+    auto toSegment = [&](float x0, float x1, float y) {
+        const float dx = p.x < x0 ? x0 - p.x : p.x > x1 ? p.x - x1 : 0.0f;
+        const float dy = p.y - y;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const float left = kPlayerHalf, right = 800.0f - kPlayerHalf;
+    float best = toSegment(left, right, kGroundCentre);
+    const TerrainMap* map = State().terrainMap;
+    if (!map) return best;
+    for (int row = 1; row < kMapRows; ++row)
+        for (int c = 0; c < kMapColumns; ++c) {
+            if (!map->Placed(row, c) || !IsSolidTile(map->Tile(row, c))) continue;
+            const float x0 = std::max(left, float(c * kTileSize)), x1 = std::min(right, float(c * kTileSize + 31));
+            if (x0 <= x1) best = std::min(best, toSegment(x0, x1, float(row * kTileSize) - kPlayerHalf));
+        }
+    return best;
+}
+
+struct Entry {
+    int area;
+    int record;
+    int frames;  // from appearing to within reach of a standing player; -1 never
+};
+
+class EntryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        UseGeneratedData();
+        InitGameState();
+        InitScenery();
+    }
+    void SetUp() override { CreateActorPools(); }
+    void TearDown() override {
+        RemoveAllBullets();
+        RemoveAllBursts();
+        RemoveAllEffects();
+        RemoveAllBGObjs();
+        DeleteActorPools();
+        State().loop = 0;
+    }
+
+    // Runs the area with a player standing at x (the aiming enemies go for
+    // it), nobody firing, every wave coming; per enemy record the frames
+    // from its spawn to its first reaching a standing position.
+    static void Measure(int area, float playerX, std::vector<int>& frames) {
+        GameState& s = State();
+        s.loop = 0;
+        s.playerCount = 1;
+        s.playerPosition[0] = Vec2(playerX, kGroundCentre);
+        // The world's platforms all in place, as they stand through most areas.
+        LoadMap(area / 3);
+        for (int i = 0; i < 300; ++i) s.terrainMap->UpdateMap();
+        const StageRecord* script = StageScript(area);
+        const int size = StageScriptSize(area);
+        std::vector<int> reach(size, -1);
+        std::vector<bool> matched(size, false);
+        Enemy* slots[128] = {};
+        int record[128], born[128];
+        {
+            StageSeq seq(area, slots, 128);
+            LoadStageTallies(seq);
+            while (!seq.IsFinished()) {
+                for (int& q : s.groupQuota) q = 0;
+                Enemy* before[128];
+                std::copy(std::begin(slots), std::end(slots), before);
+                const int now = seq.Frame();
+                seq.Step();
+                StepScenery();
+                for (int i = 0; i < 128; ++i) {
+                    if (!slots[i] || slots[i] == before[i]) continue;
+                    record[i] = -1;
+                    born[i] = now;
+                    for (int r = 0; r < size && slots[i]->group >= 0; ++r) {
+                        const StageRecord& sr = script[r];
+                        if (matched[r] || sr.type != kRecordEnemy || sr.time > now || sr.kind != slots[i]->EnemyKind() ||
+                            sr.param != slots[i]->group || slots[i]->Position() != Vec2(sr.x, sr.y))
+                            continue;
+                        matched[r] = true;
+                        record[i] = r;
+                        break;
+                    }
+                }
+                for (int i = 0; i < 128; ++i) {
+                    Enemy*& e = slots[i];
+                    if (!e) continue;
+                    if (e->IsRemoveRequested()) {
+                        e->Discard();
+                        delete e;
+                        e = nullptr;
+                        continue;
+                    }
+                    e->Update();
+                    const int r = record[i];
+                    if (r < 0 || reach[r] >= 0 || !e->IsTouchable()) continue;
+                    if (DistanceToStanding(e->Position()) <= float(e->HitRadius()) + kPlayerReach)
+                        reach[r] = now - born[i] + 1;
+                }
+            }
+            for (Enemy*& e : slots) {
+                if (!e) continue;
+                e->Discard();
+                delete e;
+                e = nullptr;
+            }
+            int kind;
+            Vec2 at;
+            while (PopSpawnRequest(kind, at)) {
+            }
+        }
+        RemoveAllBullets();
+        RemoveAllBursts();
+        frames = reach;
+    }
+};
+
+// In every area after "1-A", an enemy that can reach a standing player sooner
+// than a player can react is announced ahead; all others leave the room.
+TEST_F(EntryTest, NoEnemyEntersOntoAStandingPlayerUnannounced) {
+    std::vector<Entry> tooSoon;
+    int measured = 0;
+    for (int area = 1; area < kStageAreaCount; ++area) {
+        std::vector<int> soonest;
+        for (float x : {kPlayerHalf, 400.0f, 800.0f - kPlayerHalf}) {
+            std::vector<int> f;
+            Measure(area, x, f);
+            if (soonest.empty()) soonest.assign(f.size(), -1);
+            for (size_t r = 0; r < f.size(); ++r)
+                if (f[r] >= 0 && (soonest[r] < 0 || f[r] < soonest[r])) soonest[r] = f[r];
+        }
+        const StageRecord* script = StageScript(area);
+        for (int r = 0; r < int(soonest.size()); ++r) {
+            if (script[r].type != kRecordEnemy) continue;
+            ++measured;
+            if (soonest[r] >= 0 && soonest[r] < kReactFrames && !IsAnnouncedEntry(script[r]))
+                tooSoon.push_back({area, r, soonest[r]});
+        }
+    }
+    EXPECT_GT(measured, 700);
+    for (const Entry& e : tooSoon) {
+        const StageRecord& r = StageScript(e.area)[e.record];
+        ADD_FAILURE() << AreaLabel(e.area) << " record " << e.record << " (frame " << r.time << ", kind " << r.kind
+                      << " at " << r.x << "," << r.y << "): " << e.frames << " frames to a standing player";
+    }
 }
 
 }  // namespace
