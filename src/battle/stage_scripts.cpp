@@ -411,20 +411,18 @@ constexpr auto kArea2A = Then(ArrivalOpening<>(), std::array{
     End(2500),
 });
 
-// 2-B: 49 records, 2600 frames.
+// 2-B: 42 records, 2600 frames.
 constexpr auto kArea2B = Then(MiddleOpening<>(15, 79, 108), std::array{
     // Opening third: 3 MeteoN staggered. A breather follows.
     Spawn(100, kMeteoN, 0, 799, 460),
     Announced(Spawn(120, kMeteoN, 0, 799, 300)),
     Spawn(140, kMeteoN, 0, 799, 340),
-    // Opening third: 3 CarN staggered. A breather follows.
+    // Opening third: 2 CarN staggered. A breather follows.
     Spawn(320, kCarN, 1, 799, 100),
-    Announced(Spawn(340, kCarN, 1, 799, 180)),
-    Announced(Spawn(360, kCarN, 1, 799, 260)),
-    // Opening third: 3 CarN staggered. A breather follows.
-    Spawn(540, kCarN, 2, 799, 300),
-    Announced(Spawn(550, kCarN, 2, 799, 140)),
-    Announced(Spawn(560, kCarN, 2, 799, 220)),
+    Announced(Spawn(360, kCarN, 1, 799, 180)),
+    // Opening third: 2 CarN staggered. A breather follows.
+    Announced(Spawn(540, kCarN, 2, 799, 140)),
+    Announced(Spawn(580, kCarN, 2, 799, 220)),
     // Opening third: 3 HoverN staggered. A breather follows.
     Announced(Spawn(750, kHoverN, 3, 799, 180)),
     Spawn(780, kHoverN, 3, 799, 140),
@@ -437,57 +435,51 @@ constexpr auto kArea2B = Then(MiddleOpening<>(15, 79, 108), std::array{
     Announced(Spawn(1130, kHoverN, 5, 799, 180)),
     Spawn(1150, kHoverN, 5, 799, 60),
     Spawn(1170, kHoverN, 5, 799, 140),
-    // Middle third: 4 FallN staggered. A breather follows.
+    // Middle third: 3 FallN staggered, wide apart so their bombs leave gaps. A breather follows.
     Spawn(1310, kFallN, 6, 799, 40),
-    Spawn(1320, kFallN, 6, 799, 80),
     Spawn(1330, kFallN, 6, 799, 120),
-    Spawn(1340, kFallN, 6, 799, 60),
+    Spawn(1350, kFallN, 6, 799, 60),
     // Middle third: 4 MeteoFN staggered. A breather follows.
     Spawn(1550, kMeteoFN, 7, 799, 340),
     Spawn(1570, kMeteoFN, 7, 799, 380),
     Spawn(1590, kMeteoFN, 7, 799, 420),
     Spawn(1610, kMeteoFN, 7, 799, 460),
-    // Last third: 4 FallN staggered.
+    // Last third: 3 FallN staggered.
     Spawn(1760, kFallN, 8, 799, 120),
-    Spawn(1790, kFallN, 8, 799, 100),
-    Spawn(1820, kFallN, 8, 799, 80),
-    Spawn(1850, kFallN, 8, 799, 60),
+    Spawn(1800, kFallN, 8, 799, 90),
+    Spawn(1840, kFallN, 8, 799, 60),
     // Last third: 3 MeteoN staggered. Only comes if the wave before was wiped out.
     SpawnIfCleared(1880, kMeteoN, 9, 799, 460),
     Announced(SpawnIfCleared(1900, kMeteoN, 9, 799, 300)),
     SpawnIfCleared(1920, kMeteoN, 9, 799, 340),
-    // Last third: 4 VertUN staggered.
+    // Last third: 2 VertUN staggered, each rise apart from the next.
     Announced(Spawn(1960, kVertUN, 10, 799, 500)),
-    Announced(Spawn(1980, kVertUN, 10, 799, 440)),
-    Announced(Spawn(2000, kVertUN, 10, 799, 460)),
-    Announced(Spawn(2020, kVertUN, 10, 799, 480)),
-    // Last third: 4 VertDN staggered.
-    Announced(Spawn(2080, kVertDN, 11, 799, 60)),
-    Announced(Spawn(2100, kVertDN, 11, 799, 80)),
-    Announced(Spawn(2120, kVertDN, 11, 799, 100)),
-    Announced(Spawn(2140, kVertDN, 11, 799, 120)),
-    // Last third: 3 VertUN staggered. Its later part only comes if the wave before was wiped out.
-    Announced(Spawn(2190, kVertUN, 12, 799, 460)),
-    Announced(SpawnIfCleared(2220, kVertUN, 12, 799, 480)),
-    Announced(SpawnIfCleared(2250, kVertUN, 12, 799, 500)),
+    Announced(Spawn(2020, kVertUN, 10, 799, 460)),
+    // Last third: 3 VertDN staggered.
+    Announced(Spawn(2110, kVertDN, 11, 799, 60)),
+    Announced(Spawn(2140, kVertDN, 11, 799, 90)),
+    Announced(Spawn(2170, kVertDN, 11, 799, 120)),
+    // Last third: 3 VertDN in single file high up, the area's last line of
+    // divers. Its later part only comes if the wave before was wiped out.
+    Announced(Spawn(2230, kVertDN, 12, 799, 60)),
+    Announced(SpawnIfCleared(2240, kVertDN, 12, 799, 60)),
+    Announced(SpawnIfCleared(2250, kVertDN, 12, 799, 60)),
     End(2600),
 });
 
-// 2-C: 64 records, 2700 frames. Under the sea: Hitode zigzags first, then the
+// 2-C: 60 records, 2700 frames. Under the sea: Hitode zigzags first, then the
 // Fish, torpedoes aimed at where the player stood, each wave one stream from
 // one height so that a single step (or a chain of shots) answers it.
 constexpr auto kArea2C = Then(LastOpening<>(2, 0.24, 31, 137, 196), std::array{
     // Opening third: 4 Hitode staggered, all entering low: they bounce off the
     // sea bed near the right edge and zigzag away upwards.
     Announced(Spawn(120, kHitode, 0, 799, 420)),
-    Announced(Spawn(150, kHitode, 0, 799, 380)),
-    Announced(Spawn(180, kHitode, 0, 799, 340)),
+    Announced(Spawn(165, kHitode, 0, 799, 380)),
     Spawn(210, kHitode, 0, 799, 300),
-    // Opening third: 4 Hitode staggered, low and high in turn so their zigzags
+    // Opening third: 3 Hitode staggered, low and high in turn so their zigzags
     // cross. A breather follows.
     Announced(Spawn(330, kHitode, 1, 799, 420)),
-    Announced(Spawn(350, kHitode, 1, 799, 240)),
-    Announced(Spawn(370, kHitode, 1, 799, 380)),
+    Announced(Spawn(360, kHitode, 1, 799, 240)),
     Spawn(390, kHitode, 1, 799, 200),
     // Opening third: 3 Ammo staggered.
     Announced(Spawn(550, kAmmo, 2, 799, 260)),
@@ -497,10 +489,9 @@ constexpr auto kArea2C = Then(LastOpening<>(2, 0.24, 31, 137, 196), std::array{
     Spawn(710, kAmmo, 3, 799, 360),
     Spawn(720, kAmmo, 3, 799, 160),
     Announced(Spawn(730, kAmmo, 3, 799, 260)),
-    // Opening third: 4 Hitode staggered.
+    // Opening third: 3 Hitode staggered.
     Announced(Spawn(870, kHitode, 4, 799, 360)),
-    Announced(Spawn(890, kHitode, 4, 799, 240)),
-    Announced(Spawn(910, kHitode, 4, 799, 400)),
+    Announced(Spawn(900, kHitode, 4, 799, 240)),
     Announced(Spawn(930, kHitode, 4, 799, 250)),
     // Middle third: 3 Fuji in single file at one height, so one knocked out rolls into the next. Only comes if the wave before was wiped out.
     Announced(SpawnIfCleared(1050, kFuji, 5, 799, 488)),
@@ -511,10 +502,9 @@ constexpr auto kArea2C = Then(LastOpening<>(2, 0.24, 31, 137, 196), std::array{
     Announced(Spawn(1180, kFish, 6, 799, 100)),
     Announced(Spawn(1188, kFish, 6, 799, 100)),
     Announced(Spawn(1196, kFish, 6, 799, 100)),
-    // Middle third: a stream of 3 Fish from mid-height.
+    // Middle third: a stream of 2 Fish from mid-height.
     Spawn(1420, kFish, 7, 799, 300),
     Spawn(1428, kFish, 7, 799, 300),
-    Spawn(1436, kFish, 7, 799, 300),
     // Middle third: 4 Fuji in single file at one height, so one knocked out rolls into the next.
     Announced(Spawn(1560, kFuji, 8, 799, 488)),
     Announced(Spawn(1580, kFuji, 8, 799, 488)),
@@ -709,7 +699,7 @@ constexpr auto kArea3B = Then(MiddleOpening<>(100, 56, 56), std::array{
     End(2600),
 });
 
-// 3-C: 56 records, 2800 frames.
+// 3-C: 55 records, 2800 frames.
 constexpr auto kArea3C = Then(LastOpening<>(3, 0.47, 136, 112, 112), std::array{
     // Opening third: 2 Phenix staggered.
     Spawn(120, kPhenix, 0, 799, 200),
@@ -738,9 +728,8 @@ constexpr auto kArea3C = Then(LastOpening<>(3, 0.47, 136, 112, 112), std::array{
     // Middle third: 2 Frame staggered.
     Announced(Spawn(1400, kFrame, 7, 799, 340)),
     Announced(Spawn(1420, kFrame, 7, 799, 260)),
-    // Middle third: 2 Frame all at once, stacked close enough to chain. A breather follows.
+    // Middle third: 1 Frame, low. A breather follows.
     Announced(Spawn(1530, kFrame, 8, 799, 450)),
-    Announced(Spawn(1530, kFrame, 8, 799, 420)),
     // Middle third: 2 Volcano in single file at one height, so one knocked out rolls into the next.
     Announced(Spawn(1670, kVolcano, 9, 799, 488)),
     Announced(Spawn(1700, kVolcano, 9, 799, 488)),
@@ -922,25 +911,19 @@ constexpr auto kArea4B = Then(MiddleOpening<5>(64, 32, 48), std::array{
     End(2600),
 });
 
-// 4-C: 52 records, 2600 frames.
+// 4-C: 46 records, 2600 frames.
 constexpr auto kArea4C = Then(LastOpening<5>(4, 0.72, 32, 0, 16), std::array{
-    // Opening third: 2 ScytheChu staggered, from the left edge (announced by the warning).
+    // Opening third: 1 ScytheChu, from the left edge (announced by the warning).
     Spawn(120, kScytheChu, 0, 16, 460),
-    Spawn(150, kScytheChu, 0, 16, 60),
-    // Opening third: 2 ScytheChu staggered, from the left edge (announced by the warning).
-    Spawn(240, kScytheChu, 1, 16, 300),
-    Spawn(260, kScytheChu, 1, 16, 380),
-    // Opening third: 2 ScytheChu staggered, appearing inside the field, clear of the spot where the player stands.
-    Announced(Spawn(350, kScytheChu, 2, 720, 460)),
+    // Opening third: 1 ScytheChu, from the left edge (announced by the warning).
+    Spawn(250, kScytheChu, 1, 16, 300),
+    // Opening third: 1 ScytheChu, appearing inside the field, clear of the spot where the player stands.
     Spawn(370, kScytheChu, 2, 720, 60),
-    // Opening third: 2 ScytheChu staggered, appearing inside the field, clear of the spot where the player stands.
-    Announced(Spawn(470, kScytheChu, 3, 640, 300)),
+    // Opening third: 1 ScytheChu, appearing inside the field, clear of the spot where the player stands.
     Announced(Spawn(480, kScytheChu, 3, 720, 380)),
-    // Opening third: 2 ScytheChu staggered.
+    // Opening third: 1 ScytheChu.
     Announced(Spawn(590, kScytheChu, 4, 799, 140)),
-    Announced(Spawn(600, kScytheChu, 4, 799, 220)),
-    // Opening third: 2 ScytheChu staggered.
-    Announced(Spawn(710, kScytheChu, 5, 799, 140)),
+    // Opening third: 1 ScytheChu.
     Announced(Spawn(720, kScytheChu, 5, 799, 300)),
     // Opening third: 2 SurpriChu staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(820, kSurpriChu, 6, 560, 180),
@@ -1143,7 +1126,7 @@ constexpr auto kArea5B = Then(MiddleOpening<4, 5>(64, 64, 127), std::array{
     End(2600),
 });
 
-// 5-C: 55 records, 2600 frames.
+// 5-C: 58 records, 2600 frames.
 constexpr auto kArea5C = Then(LastOpening<5>(5, 0.47, 127, 127, 230), std::array{
     // Opening third: 2 Penguin staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(120, kPenguin, 0, 560, 260),
@@ -1201,6 +1184,10 @@ constexpr auto kArea5C = Then(LastOpening<5>(5, 0.47, 127, 127, 230), std::array
     // Last third: 2 Windy staggered, appearing inside the field, clear of the spot where the player stands. A spawner: the climax of the area.
     Spawn(2050, kWindy, 15, 480, 100),
     Announced(Spawn(2090, kWindy, 15, 720, 180)),
+    // Last third: 3 Penguin staggered from the right, while the Windy still blow.
+    Announced(Spawn(2200, kPenguin, 16, 799, 200)),
+    Announced(Spawn(2230, kPenguin, 16, 799, 260)),
+    Announced(Spawn(2260, kPenguin, 16, 799, 320)),
     End(2600),
 });
 
