@@ -87,7 +87,7 @@ const std::vector<std::string> kPicturesByName = {
     "Planet_4.bmp",      "Planet_5.bmp",        "Planet_6.bmp",        "Life_Boy.bmp",         "Life_Girl.bmp",
     "Life_Space.bmp",    "Rest_BG.bmp",         "Rest_Train.bmp",      "Title_BG.bmp",         "Title_BG_Dark.bmp",
     "Title_Logo.bmp",    "Title_Boy.bmp",       "Title_Girl.bmp",      "Title_Space.bmp",      "Title_Boy_Plate.bmp",
-    "Title_Girl_Plate.bmp", "Title_Space_Plate.bmp", "Icon.bmp",
+    "Title_Girl_Plate.bmp", "Title_Space_Plate.bmp", "Icon.bmp",     "Charge.bmp",
 };
 
 TEST(AssetsCatalogue, HoldsEveryMotionIdTheGameRequests) {

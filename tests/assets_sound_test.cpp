@@ -99,7 +99,7 @@ TEST(SoundFiles, TracksLoadAreLevelledAndLoopSeamlessly) {
     uintmax_t total = 0;
     for (const char* dir : {"se", "bgm"})
         for (const auto& e : fs::directory_iterator(kData / dir)) total += e.file_size();
-    EXPECT_LT(total, 60u * 1000 * 1000) << "the sound set must stay under 60 MB";
+    EXPECT_LT(total, 100u * 1000 * 1000) << "the sound set must stay under 100 MB (stereo music)";
 
     for (const TrackFile& t : MusicTrackFiles()) {
         SCOPED_TRACE(t.name);
@@ -107,6 +107,7 @@ TEST(SoundFiles, TracksLoadAreLevelledAndLoopSeamlessly) {
         ASSERT_TRUE(fs::exists(path));
         const WavInfo w = Load(path);
         EXPECT_EQ(w.rate, kSoundRate);
+        EXPECT_EQ(w.channels, 2) << "music has some width";
         const double seconds = static_cast<double>(w.samples.size()) / w.rate;
         const std::vector<float> f = ToFloat(w.samples);
         // Music is mastered well under the effects, with room for them above it.
@@ -136,6 +137,32 @@ TEST(SoundFiles, TracksLoadAreLevelledAndLoopSeamlessly) {
         EXPECT_LE(join, around) << "click at the loop point";
         EXPECT_LE(join, MaxStep(w.samples, 0, n));
     }
+}
+
+TEST(SoundFiles, NoFileCarriesADcOffset) {
+    // A square of uneven duty leaves one: it eats headroom in the sum and
+    // thumps where the sound starts and stops.
+    int files = 0;
+    for (const char* dir : {"se", "bgm"}) {
+        for (const auto& e : fs::directory_iterator(kData / dir)) {
+            const WavInfo w = Load(e.path());
+            ASSERT_FALSE(w.samples.empty()) << e.path();
+            double sum = 0;
+            for (int16_t v : w.samples) sum += v / 32768.0;
+            EXPECT_LT(std::fabs(sum / static_cast<double>(w.samples.size())), 0.002) << e.path().filename();
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 57);
+}
+
+TEST(SoundFiles, AMissIsLouderThanAnyShot) {
+    auto loud = [](const char* name) {
+        return LoudestWindowRms(ToFloat(Load(kData / "se" / (std::string(name) + ".wav")).samples), kSoundRate / 20);
+    };
+    const float miss = loud("Miss");
+    for (const char* shot : {"Shot_A", "Shot_B", "Shot_C", "Shot_D", "Shot_E", "Shot_F"})
+        EXPECT_GT(20 * std::log10(miss / loud(shot)), 2.0f) << shot;
 }
 
 TEST(SoundFiles, GenerationIsByteIdentical) {
@@ -228,6 +255,34 @@ TEST(Mml, RejectsMistakesWithAReason) {
         std::string error;
         EXPECT_FALSE(ParseMml(c.text, song, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+TEST(Music, StereoIsTheMonoWithThePulseVoicesApart) {
+    // Lead on the first pulse voice, harmony on the second, bass on the triangle.
+    MmlSong song;
+    std::string error;
+    ASSERT_TRUE(ParseMml("A t125 o5 l4 c e g e\nB t125 o4 l4 e g >c <g\nC t125 o3 l1 c", song, error)) << error;
+    const std::vector<float> mono = RenderSong(song, true);
+    const std::vector<float> stereo = RenderSongStereo(song, true);
+    ASSERT_EQ(stereo.size(), 2 * mono.size());
+    double side = 0, mid = 0;
+    for (size_t i = 0; i < mono.size(); ++i) {
+        const float l = stereo[2 * i], r = stereo[2 * i + 1];
+        ASSERT_NEAR((l + r) / 2, mono[i], 1e-5f) << i;  // mono-compatible: nothing cancels
+        side += (l - r) * (l - r) / 4.0;
+        mid += mono[i] * mono[i];
+    }
+    // Some width, well short of hard left and right.
+    const double width = std::sqrt(side / mid);
+    EXPECT_GT(width, 0.05);
+    EXPECT_LT(width, 0.5);
+    // The loop joins on each side.
+    for (int k = 0; k < 2; ++k) {
+        std::vector<float> one;
+        for (size_t i = k; i < stereo.size(); i += 2) one.push_back(stereo[i]);
+        const std::vector<int16_t> pcm = ToPcm16(one);
+        EXPECT_LE(std::abs(pcm.front() - pcm.back()), std::max(MaxStep(pcm, 0, 200), MaxStep(pcm, pcm.size() - 200, pcm.size())));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -137,4 +138,26 @@ TEST(MixHeadroom, ABusyBattleRarelyReachesTheLimiterAndNeverFullScale) {
     EXPECT_LE(l.peak, 0.95f);
     EXPECT_GT(l.rms, 0.1f);
     EXPECT_LT(l.rms, 0.35f);
+
+    // Two players firing all the time stay within a few dB of the music
+    // alone (the title before the battle): the gate thins and ducks the rest.
+    long titleAt = -1, battleAt = -1;
+    int reflects = 0;
+    for (const LogEvent& e : events) {
+        if (e.bgm && e.number == 0 && titleAt < 0) titleAt = e.frame;
+        if (e.bgm && e.number >= 2 && battleAt < 0) battleAt = e.frame;
+        reflects += !e.bgm && e.number == 11;
+    }
+    ASSERT_GE(titleAt, 0);
+    ASSERT_GT(battleAt, titleAt + 200);
+    const long perFrame = kSamplesPerFrame;
+    const float music = Measure(r.mix, (titleAt + 60) * perFrame, (battleAt - 110) * perFrame).rms;
+    const float battle = Measure(r.mix, (battleAt + 60) * perFrame, r.mix.Frames()).rms;
+    const float over = 20 * std::log10(battle / music);
+    std::printf("music alone %.3f, busy battle %.3f: %+.1f dB\n", music, battle, over);
+    EXPECT_LT(over, 5.5f);
+    EXPECT_GT(over, 1.0f) << "the battle should still be heard";
+    // The bounce, which rapid fire sets off all the time, restarts a few times a second at most.
+    const double battleSeconds = (events.back().frame - battleAt) / 60.0;
+    EXPECT_LE(reflects / battleSeconds, 60.0 / EffectMixOf(11).gap + 0.1);
 }

@@ -86,6 +86,37 @@ TEST(BmpFile, HeadersThatClaimTooMuchAreRefusedBeforeDecoding) {
     }
 }
 
+// The game's own form is read in place, SDL decodes the rest: a file SDL
+// refuses is refused either way.
+TEST(BmpFile, AnIndexPastThePaletteIsRefusedAsSdlRefusesIt) {
+    TempDir dir;
+    Video::Options options;
+    options.headless = true;
+    std::string error;
+    ASSERT_TRUE(Video::Open(options, error)) << error;
+    struct Case {
+        uint32_t colors;
+        uint8_t index;  // of every pixel
+    } cases[] = {{2, 1}, {1, 1}, {16, 200}, {256, 255}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> f = Bmp(8, 4);
+        f[46] = static_cast<uint8_t>(c.colors);
+        f[47] = static_cast<uint8_t>(c.colors >> 8);
+        std::fill(f.begin() + 54 + 1024, f.end(), c.index);
+        std::string path = dir.File("palette" + std::to_string(c.colors) + ".bmp");
+        WriteFile(path, std::string(f.begin(), f.end()));
+        std::string why;
+        SDL_Surface* sdl = LoadBmpFile(path, why);
+        int handle = Video::LoadBmp(path, true, 0, 0, 0);
+        EXPECT_EQ(handle >= 0, sdl != nullptr) << c.colors << " colours, index " << int(c.index) << ": " << why;
+        if (c.colors == 16) {
+            EXPECT_LT(handle, 0) << "an index far past the palette";
+        }
+        if (sdl) SDL_FreeSurface(sdl);
+    }
+    Video::Close();
+}
+
 TEST(ImageRegistry, RectanglesAtTheCornersOfTheRangeNeverPassTheBoundsCheck) {
     // An image of 40 × 30.
     struct Case {

@@ -226,7 +226,8 @@ protected:
             std::vector<std::string>{kGame}, env,
             dir.File("run"), dir.File("game.log"));
         std::string id;
-        ASSERT_TRUE(WaitFor(60, [&] { return X("xdotool search --classname permoka", &id) == 0 && !id.empty(); }))
+        // The window is made hidden and shown with its first frame: it is the game's once on the screen.
+        ASSERT_TRUE(WaitFor(60, [&] { return X("xdotool search --onlyvisible --classname permoka", &id) == 0 && !id.empty(); }))
             << "no window; the game said: " << ReadFile(dir.File("game.log"));
         window = id.substr(0, id.find('\n'));
     }

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "frame/main_loop.h"
+#include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/draw_queue.h"
+#include "platform/error_report.h"
 #include "platform/keyboard.h"
 #include "platform/nearest_scaler.h"
 #include "platform/video.h"
@@ -214,6 +216,124 @@ TEST(CanvasDrawing, TheTitleAndABattleLookTheSameDrawnEitherWay) {
     EXPECT_GE(driver.redrawnAlike, 3);  // drawing a queue again gives the frame as it was shown
 }
 
+// A w × h BMP of a picture given as palette indices (row 0 at the top): 8-bit
+// with `colors` palette entries, or the same colours written out as 24-bit,
+// which SDL decodes.
+std::string PictureBmp(int w, int h, const std::vector<uint8_t>& index, const std::vector<uint32_t>& palette,
+                       bool truecolour, bool topDown) {
+    const int bits = truecolour ? 24 : 8;
+    const size_t stride = (static_cast<size_t>(w) * bits / 8 + 3) & ~size_t(3);
+    const size_t paletteBytes = truecolour ? 0 : palette.size() * 4;
+    std::string f(54 + paletteBytes + stride * h, '\0');
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) f[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put(2, static_cast<uint32_t>(f.size()), 4);
+    put(10, static_cast<uint32_t>(54 + paletteBytes), 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(w), 4);
+    put(22, static_cast<uint32_t>(topDown ? -h : h), 4);
+    put(26, 1, 2);
+    put(28, static_cast<uint32_t>(bits), 2);
+    put(46, truecolour ? 0 : static_cast<uint32_t>(palette.size()), 4);
+    for (size_t i = 0; !truecolour && i < palette.size(); ++i) put(54 + i * 4, palette[i], 3);  // blue, green, red
+    for (int y = 0; y < h; ++y) {
+        size_t row = 54 + paletteBytes + stride * (topDown ? y : h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            uint8_t i = index[static_cast<size_t>(y) * w + x];
+            if (truecolour) put(row + x * 3, palette[i], 3);
+            else f[row + x] = static_cast<char>(i);
+        }
+    }
+    return f;
+}
+
+// The game's pictures are kept as their files until first drawn and turned
+// into ARGB then; SDL's decoding, the way every other BMP goes, is the reference.
+TEST(Pictures, AnEightBitPictureDrawsWhatSdlsDecodingOfItDraws) {
+    TempDir dir;
+    Video::Options options;
+    options.headless = true;
+    std::string error;
+    ASSERT_TRUE(Video::Open(options, error)) << error;
+    // 40 colours; the key (magenta) at entry 0 and again at entry 7: both clear.
+    std::vector<uint32_t> palette;
+    for (uint32_t i = 0; i < 40; ++i) palette.push_back((i * 0x2F1B07u + 0x10305u) & 0xFFFFFFu);
+    palette[0] = palette[7] = 0xFF00FFu;
+    const int w = 37, h = 23;  // rows padded in the file
+    std::vector<uint8_t> index(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < index.size(); ++i) index[i] = static_cast<uint8_t>((i * 7 + i / w) % 40);
+    for (int x = 0; x < w; ++x) index[5 * w + x] = 0;  // a clear row
+    for (bool topDown : {false, true}) {
+        std::string eight = dir.File("eight.bmp"), reference = dir.File("reference.bmp");
+        WriteFile(eight, PictureBmp(w, h, index, palette, false, topDown));
+        WriteFile(reference, PictureBmp(w, h, index, palette, true, topDown));
+        int a = Video::LoadBmp(eight, true, 0xFF, 0x00, 0xFF);
+        int b = Video::LoadBmp(reference, true, 0xFF, 0x00, 0xFF);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        int cutA = Video::Derive(3, 4, 20, 12, a), cutB = Video::Derive(3, 4, 20, 12, b);
+        auto frame = [&](int image, int cut) {
+            Video::Clear(0x20, 0x30, 0x40);
+            Video::SetAlpha(255);
+            Video::DrawImage(image, 10, 10, false);
+            Video::DrawImage(image, 60, 10, true);
+            Video::DrawImage(cut, -5, 50, false);
+            Video::DrawRotated(image, 150, 60, 1.5f, 0.7f, true);
+            Video::SetAlpha(100);
+            Video::DrawImage(image, 790, 590, false);
+            Video::DrawRotated(cut, 250, 60, 0.8f, -2.0f, false);
+            std::vector<uint32_t> pixels;
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 800; ++x) pixels.push_back(Video::CanvasPixel(x, y));
+            for (int y = 580; y < 600; ++y)
+                for (int x = 780; x < 800; ++x) pixels.push_back(Video::CanvasPixel(x, y));
+            return pixels;
+        };
+        std::vector<uint32_t> kept = frame(a, cutA), decoded = frame(b, cutB);
+        EXPECT_TRUE(kept == decoded) << (topDown ? "top-down" : "bottom-up");
+        EXPECT_NE(std::count(kept.begin(), kept.end(), kept[0]), static_cast<long>(kept.size()));
+        Video::Free(a);
+        Video::Free(b);
+    }
+    // Its pixels are read when first drawn: a file changed since it was
+    // checked draws nothing and is named once; one the same as it was draws.
+    std::string same = dir.File("same.bmp"), changed = dir.File("changed.bmp");
+    const int bigW = 64, bigH = 40;  // larger than the start read at loading
+    std::vector<uint8_t> bigIndex(static_cast<size_t>(bigW) * bigH);
+    for (size_t i = 0; i < bigIndex.size(); ++i) bigIndex[i] = static_cast<uint8_t>(1 + i % 39);
+    std::vector<uint32_t> full = palette;
+    full.resize(256, 0x808080u);  // a full palette: no pixel can lie past it, the start is enough
+    std::string bytes = PictureBmp(bigW, bigH, bigIndex, full, false, false);
+    ASSERT_GT(bytes.size(), kBmpStartBytes);
+    WriteFile(same, bytes);
+    WriteFile(changed, bytes);
+    int kept = Video::LoadBmp(same, true, 0xFF, 0x00, 0xFF), gone = Video::LoadBmp(changed, true, 0xFF, 0x00, 0xFF);
+    ASSERT_GE(kept, 0);
+    ASSERT_GE(gone, 0);
+    WriteFile(same, bytes);
+    std::string other = bytes;
+    other[60] ^= 0x55;  // a palette entry
+    WriteFile(changed, other);
+    int reported = UnusableFileCount();
+    auto shows = [&](int image) {
+        Video::Clear(0, 0, 0);
+        Video::SetAlpha(255);
+        Video::DrawImage(image, 0, 0, false);
+        int lit = 0;
+        for (int y = 0; y < bigH; ++y)
+            for (int x = 0; x < bigW; ++x) lit += Video::CanvasPixel(x, y) != 0;
+        return lit;
+    };
+    EXPECT_GT(shows(kept), 0);
+    EXPECT_EQ(shows(gone), 0);
+    EXPECT_EQ(shows(gone), 0);
+    EXPECT_EQ(UnusableFileCount(), reported + 1);
+    Video::Close();
+}
+
 TEST(NearestScaler, EachPixelTakesTheSourcePixelUnderItsCentre) {
     NearestScaler scaler;
     scaler.Prepare(800, 600, 800, 600);
@@ -240,18 +360,27 @@ TEST(NearestScaler, EachPixelTakesTheSourcePixelUnderItsCentre) {
 TEST(NearestScaler, ScalesIntoAStridedTargetCopyingRepeatedRows) {
     std::vector<uint32_t> source(800 * 600);
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint32_t>(i);
-    NearestScaler scaler;
-    scaler.Prepare(800, 600, 1024, 768);
-    constexpr int kStride = 1100;
-    std::vector<uint32_t> target(static_cast<size_t>(kStride) * 768, 0xFFFFFFFFu);
-    scaler.Scale(source.data(), 800, target.data(), kStride);
-    bool right = true;
-    for (int y = 0; y < 768; ++y) {
-        for (int x = 0; x < 1024; ++x)
-            right = right && target[y * kStride + x] == source[scaler.Rows()[y] * 800 + scaler.Columns()[x]];
-        for (int x = 1024; x < kStride; ++x) right = right && target[y * kStride + x] == 0xFFFFFFFFu;
+    // Full-screen sizes (each source column once or twice: the walk along the
+    // source), double, more than double and smaller (the table per pixel), and
+    // one column more than the source.
+    struct Size {
+        int width, height;
+    } sizes[] = {{1024, 768}, {1280, 960}, {1440, 1080}, {1600, 1200}, {2000, 1500}, {640, 480}, {801, 601}, {800, 600}};
+    for (const Size& size : sizes) {
+        NearestScaler scaler;
+        scaler.Prepare(800, 600, size.width, size.height);
+        const int stride = size.width + 37;
+        std::vector<uint32_t> target(static_cast<size_t>(stride) * size.height, 0xFFFFFFFFu);
+        scaler.Scale(source.data(), 800, target.data(), stride);
+        bool right = true;
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x)
+                right = right && target[static_cast<size_t>(y) * stride + x] ==
+                                     source[scaler.Rows()[y] * 800 + scaler.Columns()[x]];
+            for (int x = size.width; x < stride; ++x) right = right && target[static_cast<size_t>(y) * stride + x] == 0xFFFFFFFFu;
+        }
+        EXPECT_TRUE(right) << size.width << "x" << size.height;
     }
-    EXPECT_TRUE(right);
 }
 
 }  // namespace

@@ -297,3 +297,34 @@ TEST_F(PoolsTest, StripCopiesCoverTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Decoration must not pass for shots or bullets: comets are drawn faint and in
+// the top of the sky wherever they travel, bubbles see-through; their own
+// positions (which decide when they leave) are untouched by drawing.
+TEST_F(PoolsTest, CometsAreDrawnFaintAndHighBubblesSeeThrough) {
+    for (float y : {20.0f, 300.0f, 580.0f}) {
+        RemoveAllBGObjs();
+        BGObjProc::Instance()->Update();
+        SpawnBGObj(BGObj::kCometKind, Vec2(400.0f, y), true);
+        ASSERT_EQ(BGObjCount(), 1);
+        BGObj* comet = BGObjProc::Instance()->Head();
+        const Vec2 before = comet->Position();
+        ClearDrawQueues();
+        comet->Draw();
+        ASSERT_EQ(DrawQueueCount(), 1) << y;
+        const DrawRequest& r = QueuedDraw(0);
+        EXPECT_LT(r.y + r.height / 2.0f, 600.0f * BGObj::kCometSkyShare + 1.0f) << y;
+        EXPECT_LT(r.alpha, 160) << y;
+        EXPECT_EQ(comet->Position().y, before.y);
+    }
+    SpawnEffect(kEffectBubble, Vec2(400.0f, 300.0f), 0.0f, Vec2(400.0f, 0.0f));
+    ClearDrawQueues();
+    EffectProc::Instance()->Head()->Draw();
+    ASSERT_EQ(DrawQueueCount(), 1);
+    EXPECT_LT(QueuedDraw(0).alpha, 200);
+    ClearDrawQueues();
+}
+
+}  // namespace

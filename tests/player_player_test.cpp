@@ -8,6 +8,8 @@
 #include "battle/life.h"
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
+#include "platform/draw_queue.h"
+#include "platform/image_registry.h"
 #include "platform/player_input.h"
 #include "platform/video.h"
 #include "player/player.h"
@@ -275,4 +277,35 @@ TEST_F(PlayerTest, ShotsFiredAfterTheAgeStopsStillCarryTheirOwnSerials) {
         ASSERT_EQ(p.ShotCount(), 0);
     }
     EXPECT_NE(serials[0], serials[1]) << "two shots of one player count as one attack";
+}
+
+// The charge-full ring must show on every frame of the hold once the charge is
+// full, for every character, and go with the release.
+TEST_F(PlayerTest, TheChargeRingShowsForTheWholeFullHoldAndGoesOnRelease) {
+    const int sheet = LoadImage("Charge.bmp");
+    ASSERT_GE(sheet, 0);
+    for (int ch = 0; ch < 3; ++ch) {
+        SCOPED_TRACE(ch);
+        Player p(0, ch);
+        Settle(p);
+        const int ring = DeriveImage(ch * Player::kChargeRingSize, 0, Player::kChargeRingSize,
+                                     Player::kChargeRingSize, sheet);
+        auto ringDrawn = [&] {
+            ClearDrawQueues();
+            p.Draw();
+            int found = 0;
+            for (int i = 0; i < DrawQueueCount(); ++i)
+                if (QueuedDraw(i).handle == ring) ++found;
+            return found;
+        };
+        const int full = p.Def().chargeTime;
+        for (int k = 1; k <= full + 90; ++k) {
+            Step(p, kButtonShot);
+            ASSERT_EQ(ringDrawn(), k >= full ? 1 : 0) << "frame " << k << " of the hold";
+            ASSERT_EQ(p.ChargeCounter(), k) << "drawing must leave the charge alone";
+        }
+        Step(p, kNone);
+        EXPECT_EQ(ringDrawn(), 0);
+    }
+    ClearDrawQueues();
 }

@@ -118,6 +118,10 @@ TEST_P(ReplaySuite, PlaysAsExpected) { PlayCase(GetParam(), ""); }
 // Drawing changes nothing: without a single picture step every case gives the same lines.
 TEST_P(ReplaySuite, PlaysTheSameWithoutPictures) { PlayCase(GetParam(), " --no-pictures"); }
 
+// The snapshot is whole: every 7 frames of every battle saved, 7 frames played
+// with wrong buttons, put back and played again must give the same lines.
+TEST_P(ReplaySuite, PlaysTheSameWithRollbacks) { PlayCase(GetParam(), " --rollback-test 7"); }
+
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaySuite, ::testing::ValuesIn(LoadCases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 

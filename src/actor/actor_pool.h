@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "frame/proc.h"
+#include "platform/state_hash.h"
 #include "platform/error_report.h"
 
 // The links and the remove flag every pooled actor carries:
@@ -112,6 +115,57 @@ public:
             if (wanted(*actor)) actor->removeRequested = true;
     }
 
+    // Snapshots: the live actors copied in order, and such copies put back in
+    // place of whatever lives now (deleted without their destructors' effects).
+    // Kept by value in one array that a snapshot reuses from save to save.
+    struct Saved : ProcState {
+        std::vector<Actor> actors;
+        ~Saved() override {
+            DiscardScope discard;
+            actors.clear();
+        }
+    };
+    bool SavesInPlace() const override { return true; }
+    void SaveInPlace(std::unique_ptr<ProcState>& into) const override {
+        if (!dynamic_cast<Saved*>(into.get())) into = std::make_unique<Saved>();
+        Saved& saved = static_cast<Saved&>(*into);
+        {
+            DiscardScope discard;
+            saved.actors.clear();
+        }
+        saved.actors.reserve(size_t(count));
+        for (const Actor* actor = head; actor; actor = actor->next) saved.actors.push_back(*actor);
+    }
+    // The live actors' memory is used again for the saved ones, in order: a
+    // restore allocates only when more were saved than live now.
+    void RestoreInPlace(const ProcState& state) override {
+        const Saved* saved = dynamic_cast<const Saved*>(&state);
+        if (!saved) return;
+        DiscardScope discard;
+        if (reusable.size() < size_t(count)) reusable.resize(size_t(count));
+        int live = 0;
+        for (Actor* actor = head; actor; actor = actor->next) reusable[size_t(live++)] = actor;
+        head = tail = nullptr;
+        count = 0;
+        const int wanted = int(saved->actors.size());
+        for (int i = 0; i < wanted; ++i) {
+            const Actor& from = saved->actors[size_t(i)];
+            if (i < live) {
+                Actor* place = reusable[size_t(i)];
+                place->~Actor();
+                Append(std::unique_ptr<Actor>(new (place) Actor(from)));
+            } else {
+                Append(std::make_unique<Actor>(from));
+            }
+        }
+        for (int i = wanted; i < live; ++i) delete reusable[size_t(i)];
+    }
+
+    void HashState(StateHash& hash) const override {
+        hash.Add(int64_t(count));
+        for (const Actor* actor = head; actor; actor = actor->next) actor->HashMotionState(hash);
+    }
+
     int Count() const { return count; }
     // The n-th live actor from the head, or nullptr.
     Actor* At(int n) const {
@@ -142,6 +196,8 @@ private:
 
     const char* fullMessage;
     std::unique_ptr<Actor> prototypes[kKinds];
+    // A restore's list of the actors it replaces, kept from one restore to the next.
+    std::vector<Actor*> reusable;
     Actor* head = nullptr;
     Actor* tail = nullptr;
     int count = 0;

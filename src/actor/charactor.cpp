@@ -1,6 +1,7 @@
 #include "actor/charactor.h"
 
 #include "actor/motion_attr.h"
+#include "platform/state_hash.h"
 #include "platform/error_report.h"
 #include "platform/image_registry.h"
 
@@ -39,7 +40,32 @@ Charactor::Charactor(const Charactor& prototype, int actorKind) : kind(actorKind
     BuildMotions();
 }
 
+Charactor::Charactor(const Charactor& other)
+    : DrawObject(other), current(other.current), motionCount(other.motionCount), currentMotion(other.currentMotion),
+      kind(other.kind), ownsMotionSet(other.ownsMotionSet), bank(other.bank), asideCount(other.asideCount) {
+    for (int i = 0; i < kAsideInPlace; ++i) asideTicks[i] = other.asideTicks[i];
+    if (other.tickTable) {
+        tickTable = std::make_unique<int[]>(size_t(motionCount));
+        for (int i = 0; i < motionCount; ++i) tickTable[size_t(i)] = other.tickTable[size_t(i)];
+    }
+}
+
 Charactor::~Charactor() = default;
+
+void Charactor::HashMotionState(StateHash& hash) const {
+    hash.Add(position);
+    hash.Add(size);
+    hash.Add(scale);
+    hash.Add(angle);
+    hash.Add(int64_t(active) | int64_t(visible) << 1 | int64_t(rotated) << 2 | int64_t(flip) << 3);
+    hash.Add(int64_t(alpha) << 8 | layer);
+    hash.Add(int64_t(kind));
+    hash.Add(int64_t(currentMotion));
+    if (motionCount > 0) {
+        hash.Add(int64_t(current->FrameIndex()) << 32 | uint32_t(current->Tick()));
+        hash.Add(int64_t(current->Ended()));
+    }
+}
 
 // What an actor without motions hands out: never initialised, so it answers -1.
 // Never destroyed, so its end does not count as a report.

@@ -9,6 +9,8 @@
 #include "actor/motion_set.h"
 #include "platform/vec2.h"
 
+class StateHash;
+
 // What an actor is; selects its motion attributes and tells actors apart in hits.
 enum ActorKind : int {
     kActorNone = 0,  // takes part in no hit
@@ -54,7 +56,6 @@ public:
     Charactor(const std::string& path, int kind);
     // A live actor sharing the prototype's motion data.
     Charactor(const Charactor& prototype, int kind);
-    Charactor(const Charactor&) = delete;
     Charactor& operator=(const Charactor&) = delete;
 
     // The interface every actor answers, in this order.
@@ -89,6 +90,13 @@ public:
     const MotionSet* Motions() const { return bank ? bank->set.get() : nullptr; }
     // Handles of the file's images, in the file's order (empty when the file failed).
     const std::vector<int>& ImageHandles() const;
+    // Where it is, how it shows and how far its motion has played (checksums).
+    void HashMotionState(StateHash& hash) const;
+
+protected:
+    // An exact copy, motion state and all, sharing the motion data (snapshots):
+    // what lets every actor keep its implicit copy.
+    Charactor(const Charactor& other);
 
 private:
     static Motion& NoMotion();

@@ -12,6 +12,16 @@ Motion::~Motion() {
     if (!def) ErrorReport(false, kNotInitialised);
 }
 
+Motion::Motion(const Motion& other)
+    : def(other.def), frameImages(other.frameImages), frameIndex(other.frameIndex), tick(other.tick),
+      kind(other.kind), ended(other.ended) {
+    if (other.ownImages && def) {
+        ownImages = std::make_unique<int[]>(size_t(def->frameCount));
+        for (int j = 0; j < def->frameCount; ++j) ownImages[size_t(j)] = other.ownImages[size_t(j)];
+        if (other.frameImages == other.ownImages.get()) frameImages = ownImages.get();
+    }
+}
+
 void Motion::NotInitialised() { ErrorReport(true, kNotInitialised); }
 
 void Motion::Init(int actorKind, const MotionDef* motionDef, const std::vector<int>& imageHandles) {

@@ -11,7 +11,8 @@
 class Motion {
 public:
     Motion() = default;
-    Motion(const Motion&) = delete;
+    // An exact copy (snapshots): pictures cut by Init are copied, shared ones shared.
+    Motion(const Motion& other);
     Motion& operator=(const Motion&) = delete;
     virtual ~Motion();
 

@@ -3,6 +3,7 @@
 #include "actor/hit_test.h"
 #include "actor/scenery.h"
 #include "actor/terrain_map.h"
+#include "battle/area_label.h"
 #include "battle/controls_hint_proc.h"
 #include "battle/finale_proc.h"
 #include "battle/life.h"
@@ -16,6 +17,7 @@
 #include "enemy/burst_proc.h"
 #include "enemy/enemy.h"
 #include "frame/game_state.h"
+#include "platform/state_hash.h"
 #include "platform/player_input.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -71,6 +73,50 @@ BattleProc* CreateBattle(int startArea) {
 }
 
 const BattleProc* RunningBattle() { return running; }
+void SetRunningBattle(BattleProc* battle) { running = battle; }
+
+BattleProc::BattleProc(const BattleProc& other)
+    : Proc(other), state(other.state), stateFrames(other.stateFrames), enemies(other.enemies),
+      sequence(other.sequence, enemies.Data()), planet(other.planet), train(other.train), result(other.result),
+      finale(other.finale) {
+    for (int i = 0; i < 4; ++i) players[i] = other.players[i] ? new Player(*other.players[i]) : nullptr;
+}
+
+void BattleProc::HashState(StateHash& hash) const {
+    hash.Add(int64_t(state) << 32 | uint32_t(stateFrames));
+    hash.Add(int64_t(sequence.Area()) << 32 | uint32_t(sequence.Frame()));
+    hash.Add(int64_t(sequence.IsFinished()));
+    hash.Add(int64_t(planet.Progress()));
+    for (const Player* player : players) {
+        if (!player) continue;
+        player->HashMotionState(hash);
+        hash.Add(player->Velocity());
+        hash.Add(int64_t(player->IsOut()) << 40 | int64_t(player->JumpCount()) << 32 | uint32_t(player->Age()));
+        hash.Add(int64_t(player->InvincibleTimer()) << 32 | uint32_t(player->MissTimer()));
+        hash.Add(int64_t(player->ChargeCounter()) << 32 | uint32_t(player->ShotSerial()));
+        for (int i = 0; i < player->ShotCount(); ++i) {
+            const Shot* shot = player->ShotAt(i);
+            shot->HashMotionState(hash);
+            hash.Add(shot->Velocity());
+            hash.Add(int64_t(shot->Power()) << 32 | uint32_t(shot->Age()));
+        }
+    }
+    for (int i = 0; i < kEnemySlots; ++i) {
+        const Enemy* enemy = enemies.At(i);
+        if (!enemy) continue;
+        hash.Add(int64_t(i) << 32 | uint32_t(enemy->EnemyKind()));
+        enemy->HashMotionState(hash);
+        hash.Add(enemy->vel);
+        hash.Add(int64_t(enemy->hp) << 32 | uint32_t(enemy->state));
+        hash.Add(int64_t(enemy->timer) << 32 | uint32_t(enemy->target << 8 | enemy->attacker));
+        hash.Add(int64_t(enemy->chain) << 32 | uint32_t(enemy->lastHitSerial));
+    }
+}
+
+void BattleProc::RelinkForSnapshot(const ProcRemap& remap) {
+    result = remap(result);
+    finale = remap(finale);
+}
 
 BattleProc::BattleProc(int startArea) : Proc(nullptr, false), sequence(startArea, enemies.Data(), kEnemySlots) {
     running = this;
@@ -78,6 +124,13 @@ BattleProc::BattleProc(int startArea) : Proc(nullptr, false), sequence(startArea
 }
 
 BattleProc::~BattleProc() {
+    if (DiscardingSimulation()) {
+        for (Player*& player : players) {
+            delete player;
+            player = nullptr;
+        }
+        return;  // the enemies go with their slots, without rewards
+    }
     State().pauseLock = false;
     ReleasePlayers();
     // What is still on the field vanishes with the battle: no score, kill or item.
@@ -220,7 +273,9 @@ void BattleProc::Draw() {
         LifeOf(p).Draw();
     }
     RestOf().Draw();
+    DrawAreaName(sequence.Area(), state == kPlaying ? stateFrames : -1);
     planet.Draw();
+    horizon.Draw(sequence.Area(), RestOf().Current());
     train.Draw();
     if (state == kGameOver) QueueText("Game Over", 400, 300, 255, 2, ColorOf(0), ColorOf(1));
 }

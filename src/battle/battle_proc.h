@@ -2,6 +2,7 @@
 #include "battle/stage_seq.h"
 #include "enemy/enemy_slots.h"
 #include "frame/proc.h"
+#include "player/horizon.h"
 #include "player/planet.h"
 #include "player/train.h"
 
@@ -23,8 +24,10 @@ public:
 
     explicit BattleProc(int startArea);
     ~BattleProc() override;
-    BattleProc(const BattleProc&) = delete;
     BattleProc& operator=(const BattleProc&) = delete;
+    Proc* CloneForSnapshot() const override { return new BattleProc(*this); }
+    void RelinkForSnapshot(const ProcRemap& remap) override;
+    void HashState(StateHash& hash) const override;
 
     void Setup() override;
     void Update() override;
@@ -43,6 +46,8 @@ public:
     bool FinaleOpen() const { return finale != nullptr; }
 
 private:
+    // The snapshot's copy: players, enemies and script position copied; not the running battle.
+    BattleProc(const BattleProc& other);
     void SetState(int s) {
         state = s;
         stateFrames = 0;
@@ -56,6 +61,7 @@ private:
     EnemySlots enemies;  // before the sequence, which spawns into them
     StageSeq sequence;
     Planet planet;
+    Horizon horizon;
     Train train;
     ResultProc* result = nullptr;
     FinaleProc* finale = nullptr;
@@ -65,3 +71,5 @@ private:
 BattleProc* CreateBattle(int startArea);
 // The battle on screen, or nullptr: permoka-sim reads its state through it.
 const BattleProc* RunningBattle();
+// Snapshots put their copy of the battle (or none) back as the running one.
+void SetRunningBattle(BattleProc* battle);

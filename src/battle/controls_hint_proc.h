@@ -11,6 +11,8 @@ public:
     static constexpr int kFadeFrames = 60;    // then fades away
 
     ControlsHintProc();
+    Proc* CloneForSnapshot() const override { return new ControlsHintProc(*this); }
+    void RelinkForSnapshot(const ProcRemap& remap) override { battle = remap(static_cast<const Proc*>(battle)); }
     void Update() override;
     void Draw() override;
 

@@ -121,4 +121,9 @@ void FinaleProc::Draw() {
         if (line.text) QueueText(line.text, x, line.y, alpha, 0, kWhite, line.edge);
 }
 
+void FinaleProc::RelinkForSnapshot(const ProcRemap& remap) {
+    owner = remap(owner);
+    menu = remap(menu);
+}
+
 FinaleProc* CreateFinale(Proc* owner) { return CreateProc<FinaleProc>(owner); }

@@ -15,6 +15,8 @@ public:
     static constexpr int kFrameCap = 32768;
 
     explicit FinaleProc(Proc* owner);
+    Proc* CloneForSnapshot() const override { return new FinaleProc(*this); }
+    void RelinkForSnapshot(const ProcRemap& remap) override;
 
     void Update() override;
     void Draw() override;

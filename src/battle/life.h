@@ -30,6 +30,18 @@ public:
     // The x of each icon Draw queues, in queueing order; returns how many (at most 7).
     int IconPositions(int xs[kMaxIcons]) const;
 
+    // Snapshots: the values alone (a Life object would free the shared icons as it goes).
+    struct Values {
+        int player, rightToLeft, frames;
+        Vec2 position;
+    };
+    Values Saved() const { return {player, rightToLeft, frames, position}; }
+    void Restore(const Values& v) {
+        player = v.player;
+        rightToLeft = v.rightToLeft;
+        frames = v.frames;
+        position = v.position;
+    }
     // Whose lives it shows and where, without touching the number.
     void Place(int player);
 

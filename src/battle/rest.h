@@ -22,6 +22,18 @@ public:
     // Where Draw puts the train's left edge.
     int MarkerX() const;
 
+    // Snapshots: the values alone (a Rest object would free the shared pictures as it goes).
+    struct Values {
+        int current, total;
+        Vec2 position;
+    };
+    Values Saved() const { return {current, total, position}; }
+    void Restore(const Values& v) {
+        current = v.current;
+        total = v.total;
+        position = v.position;
+    }
+
 private:
     int current = 1;
     int total = 1;

@@ -13,6 +13,8 @@ public:
     static constexpr int kDoneAfter = 360;
 
     explicit ResultProc(Proc* owner);
+    Proc* CloneForSnapshot() const override { return new ResultProc(*this); }
+    void RelinkForSnapshot(const ProcRemap& remap) override { owner = remap(owner); }
 
     void Update() override;
     void Draw() override;

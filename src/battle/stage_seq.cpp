@@ -26,6 +26,12 @@ StageSeq::StageSeq(int startArea, Enemy** enemySlots, int slotCapacity)
     BuildPrototypes();
 }
 
+StageSeq::StageSeq(const StageSeq& other, Enemy** enemySlots)
+    : script(other.script), cursor(other.cursor), area(other.area), frame(other.frame), finished(other.finished),
+      prototypeCount(other.prototypeCount), slots(enemySlots), capacity(other.capacity) {
+    for (int i = 0; i < kMaxPrototypes; ++i) prototypes[i] = other.prototypes[i];
+}
+
 StageSeq::~StageSeq() { DeletePrototypes(); }
 
 void StageSeq::Advance() {
@@ -34,8 +40,6 @@ void StageSeq::Advance() {
 }
 
 void StageSeq::Restart() {
-    // Live copies keep their motion data through the shared banks, so the old
-    // prototypes can go even while enemies still walk off.
     LoadScript(StageScript(area));
     State().effectsFollowScroll = IsBStage(area);
 }
@@ -54,14 +58,11 @@ void StageSeq::BuildPrototypes() {
     for (const StageRecord* r = script; !IsEndRecord(*r); ++r)
         if (r->type == kRecordEnemy && r->kind >= 0 && r->kind < kMaxPrototypes) used[r->kind] = true;
     for (int kind = 0; kind < kMaxPrototypes; ++kind)
-        if (used[kind]) prototypes[prototypeCount++] = new Enemy(kind);
+        if (used[kind]) prototypes[prototypeCount++] = EnemyPrototype(kind);
 }
 
 void StageSeq::DeletePrototypes() {
-    for (int i = 0; i < prototypeCount; ++i) {
-        delete prototypes[i];
-        prototypes[i] = nullptr;
-    }
+    for (int i = 0; i < prototypeCount; ++i) prototypes[i] = nullptr;
     prototypeCount = 0;
 }
 
@@ -71,7 +72,7 @@ const Enemy* StageSeq::PrototypeOf(int kind) {
     // A kind only other enemies ask for; kept like the rest until Restart.
     // Full only after 49 distinct kinds: a stray number then borrows the first.
     if (prototypeCount == kMaxPrototypes) return prototypes[0];
-    prototypes[prototypeCount] = new Enemy(kind);
+    prototypes[prototypeCount] = EnemyPrototype(kind);
     return prototypes[prototypeCount++];
 }
 

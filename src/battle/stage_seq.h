@@ -6,15 +6,17 @@ class Enemy;
 
 // Runs the current area's script frame by frame: spawns enemies into the
 // battle's slots and background objects, eases scroll, vertical scale and
-// background colour, and says when the end record is reached. It owns one
-// prototype enemy per kind the script uses, so each motion file loads once per
-// area; the enemies in the slots belong to the battle.
+// background colour, and says when the end record is reached. It lists one
+// prototype enemy per kind the script uses (the run's shared ones, see
+// EnemyPrototype); the enemies in the slots belong to the battle.
 class StageSeq {
 public:
     static constexpr int kMaxPrototypes = 49;  // every enemy kind 0..48 at most once
 
     StageSeq(int area, Enemy** slots, int capacity);
     virtual ~StageSeq();
+    // A snapshot's copy, spawning into another battle's slots.
+    StageSeq(const StageSeq& other, Enemy** slots);
     StageSeq(const StageSeq&) = delete;
     StageSeq& operator=(const StageSeq&) = delete;
 
@@ -50,7 +52,7 @@ private:
     int area;
     int frame = 0;
     bool finished = false;
-    Enemy* prototypes[kMaxPrototypes] = {};
+    const Enemy* prototypes[kMaxPrototypes] = {};
     int prototypeCount = 0;
     Enemy** slots;
     int capacity;

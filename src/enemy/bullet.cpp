@@ -7,6 +7,7 @@
 #include "actor/field.h"
 #include "enemy/burst_proc.h"
 #include "frame/game_state.h"
+#include "frame/proc.h"
 #include "platform/data_paths.h"
 #include "platform/sound.h"
 #include "platform/sound_names.h"
@@ -33,14 +34,14 @@ Bullet::Bullet(const Bullet& prototype, int, Vec2 position, float angleRadians)
     // Every loop after the first adds a quarter of the base speed.
     float speed = def->speed * (1.0f + 0.25f * float(State().loop));
     vel = Vec2(std::cos(angleRadians), -std::sin(angleRadians)) * speed;
-    RequestSe(kSeBullet);
+    RequestSe(kSeBullet, position.x);
     // A new bullet has already moved one step when it is first drawn.
     Bullet::Update();
 }
 
 Bullet::~Bullet() {
     // Only a bullet shot down leaves a puff; hp stays 1 when it flew off or was swept away.
-    if (hp == 0) SpawnBurst(kNoPlayer, def->burstKind, Position(), 0, 0.0f);
+    if (hp == 0 && !DiscardingSimulation()) SpawnBurst(kNoPlayer, def->burstKind, Position(), 0, 0.0f);
 }
 
 void Bullet::OnHit(const HitInfo& info) {

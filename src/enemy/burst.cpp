@@ -5,6 +5,7 @@
 
 #include "enemy/bullet_proc.h"
 #include "frame/game_state.h"
+#include "frame/proc.h"
 #include "platform/data_paths.h"
 #include "platform/sound.h"
 #include "player/effect_proc.h"
@@ -38,13 +39,13 @@ Burst::Burst(const Burst& from, int, int ownerIndex, Vec2 position, int chainLev
     SetPosition(position);
     SetLayer(kBurstLayer);
     SetAngle(angle);
-    RequestSe(def->sound);
+    RequestSe(def->sound, position.x);
     // Kind 3 strikes at timer 0, inside this first update.
     Burst::Update();
 }
 
 Burst::~Burst() {
-    if (prototype || State().loop < kReturnFireLoop || !FiresBack(burstKind)) return;
+    if (prototype || DiscardingSimulation() || State().loop < kReturnFireLoop || !FiresBack(burstKind)) return;
     // Nobody to aim at when no player owns it.
     if (!IsPlayer(owner)) return;
     Vec2 toPlayer = State().playerPosition[owner] - Position();

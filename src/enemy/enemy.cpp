@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "actor/angles.h"
 #include "actor/field.h"
 #include "enemy/burst_proc.h"
 #include "frame/game_state.h"
+#include "frame/proc.h"
 #include "platform/data_paths.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -32,6 +35,14 @@ int ChooseTarget() {
 
 }  // namespace
 
+const Enemy* EnemyPrototype(int kind) {
+    // Never freed: live enemies and snapshots lean on it until the process ends.
+    static auto* prototypes = new std::map<int, std::unique_ptr<Enemy>>;
+    std::unique_ptr<Enemy>& prototype = (*prototypes)[kind];
+    if (!prototype) prototype = std::make_unique<Enemy>(kind);
+    return prototype.get();
+}
+
 Enemy::Enemy(int kind)
     : Charactor(DataPath(EnemyDefOf(kind).motionFile), kActorEnemy), def(&EnemyDefOf(kind)), enemyKind(kind),
       prototype(true) {
@@ -54,7 +65,7 @@ Enemy::Enemy(const Enemy& proto, Vec2 at, int spawnGroup)
 }
 
 Enemy::~Enemy() {
-    if (prototype || discarded) return;
+    if (prototype || discarded || DiscardingSimulation()) return;
     PayRewards();
 }
 
@@ -79,7 +90,7 @@ void Enemy::PayRewards() {
     if (credited && GroupCleared(group)) {
         int level = NextBonusLevel();
         SpawnItem(attacker, level, position);
-        RequestSe(level == 9 ? kSePop2 : kSePop);
+        RequestSe(level == 9 ? kSePop2 : kSePop, position.x);
     }
 }
 
@@ -115,7 +126,7 @@ void Enemy::OnHit(const HitInfo& info) {
     if (info.owner != kNoPlayer) attacker = info.owner;
     lastHitSerial = info.serial;
     if (hp > 0) {
-        RequestSe(kSeShotDamage);
+        RequestSe(kSeShotDamage, position.x);
         return;
     }
     // Every killing or later hit flings it away from the blow, so a flying
@@ -125,7 +136,7 @@ void Enemy::OnHit(const HitInfo& info) {
     vel = Direction(info.angle) * float(s);
     if (state != kDying) {
         chain = std::max(chain, info.chain + 1);
-        RequestSe(kSeHit);
+        RequestSe(kSeHit, position.x);
         Die();
     }
 }

@@ -91,3 +91,7 @@ private:
 
 // The behaviour of the enemy's kind; SpinnerN for kinds outside 1..48.
 void Behave(Enemy& enemy);
+
+// The kind's prototype, built (its motion file loaded) on first use and kept
+// for the whole run: every battle, every copy and every snapshot shares it.
+const Enemy* EnemyPrototype(int kind);

@@ -19,17 +19,17 @@ bool InReach(Vec2 a, int radius, const Enemy& b) {
 
 }  // namespace
 
-EnemySlots::~EnemySlots() {
-    // Copies go before the prototypes that lent them their motions.
-    DiscardAll();
-    prototypes.clear();
+EnemySlots::EnemySlots(const EnemySlots& other) : prototypes(other.prototypes) {
+    for (int i = 0; i < kSlotCount; ++i) slots[i] = other.slots[i] ? new Enemy(*other.slots[i]) : nullptr;
 }
 
+EnemySlots::~EnemySlots() { DiscardAll(); }
+
 const Enemy* EnemySlots::Prototype(int kind) {
-    for (const std::unique_ptr<Enemy>& p : prototypes)
-        if (p->EnemyKind() == kind) return p.get();
-    prototypes.push_back(std::make_unique<Enemy>(kind));
-    return prototypes.back().get();
+    for (const Enemy* p : prototypes)
+        if (p->EnemyKind() == kind) return p;
+    prototypes.push_back(EnemyPrototype(kind));
+    return prototypes.back();
 }
 
 Enemy* EnemySlots::Spawn(int kind, Vec2 position, int group) {

@@ -19,7 +19,8 @@ public:
 
     EnemySlots() = default;
     ~EnemySlots();
-    EnemySlots(const EnemySlots&) = delete;
+    // A snapshot's copy: every enemy copied, the prototypes shared.
+    EnemySlots(const EnemySlots& other);
     EnemySlots& operator=(const EnemySlots&) = delete;
 
     // A new enemy in the first free slot, copied from the kind's prototype
@@ -55,5 +56,5 @@ public:
 
 private:
     Enemy* slots[kSlotCount] = {};
-    std::vector<std::unique_ptr<Enemy>> prototypes;  // looked up by kind, in the order built
+    std::vector<const Enemy*> prototypes;  // the run's shared ones, by kind, in the order asked for
 };

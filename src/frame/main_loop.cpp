@@ -176,6 +176,8 @@ Proc* MainScene() { return mainScene; }
 void RequestQuit() { quitRequested = 1; }
 bool Quitting() { return ImagesClosing(); }
 int FrameNumber() { return frameNumber; }
+void SetMainScene(Proc* scene) { mainScene = scene; }
+void SetFrameNumber(int frame) { frameNumber = frame; }
 
 bool StartGame(const StartOptions& options, LoopDriver& driver) {
     gameRunning = false;

@@ -84,3 +84,6 @@ void RequestQuit();
 bool Quitting();
 // Frames run so far in this game.
 int FrameNumber();
+// Snapshots put these back.
+void SetMainScene(Proc* scene);
+void SetFrameNumber(int frame);

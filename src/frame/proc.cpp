@@ -23,7 +23,24 @@ Proc::Proc(Proc* parentProc, bool suspendParent) : parent(parentProc) {
     }
 }
 
+// The family links still name the originals until RelinkFamily maps them.
+Proc::Proc(const Proc& other)
+    : dead(other.dead), finished(other.finished), suspended(other.suspended), parent(other.parent), child(other.child) {}
+
 Proc::~Proc() { Release(); }
+
+void Proc::RelinkFamily(const ProcRemap& remap) {
+    parent = remap.Map(parent);
+    child = remap.Map(child);
+}
+
+namespace {
+bool discarding = false;
+}  // namespace
+
+bool DiscardingSimulation() { return discarding; }
+DiscardScope::DiscardScope() : was(discarding) { discarding = true; }
+DiscardScope::~DiscardScope() { discarding = was; }
 
 void Proc::Release() {
     if (released) return;

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+
+class ProcRemap;
+class StateHash;
+struct ProcState;
+
 // Every screen and every long-lived group of actors is a process. Processes
 // sit in one registry of 1024 slots and are updated and drawn once per frame in
 // registration order. A process may open one child (a menu, the result
@@ -30,6 +36,29 @@ public:
     Proc* Child() const { return child; }
     void SetSuspended(bool flag) { suspended = flag; }
 
+    // Snapshots (frame/simulation_snapshot.h). A process that belongs to the
+    // simulation either copies itself (CloneForSnapshot: an unregistered copy
+    // whose links still point at the originals, until RelinkForSnapshot maps
+    // them onto the other copies) or, living the whole run, saves and
+    // restores its state in place (the actor pools). A process that answers
+    // neither cannot be saved, and the snapshot refuses. One that is no part
+    // of the game (a replay's label) says so and is left as it is.
+    virtual Proc* CloneForSnapshot() const { return nullptr; }
+    virtual void RelinkForSnapshot(const ProcRemap&) {}
+    virtual bool SavesInPlace() const { return false; }
+    virtual void SaveInPlace(std::unique_ptr<ProcState>&) const {}
+    virtual void RestoreInPlace(const ProcState&) {}
+    virtual bool Simulated() const { return true; }
+    // The values that decide later frames, into the simulation's checksum.
+    virtual void HashState(StateHash&) const {}
+    void RelinkFamily(const ProcRemap& remap);
+    void DetachFamily() { parent = child = nullptr; }
+
+protected:
+    // The copy a snapshot makes: the flags and family, unregistered, out of the list.
+    Proc(const Proc& other);
+    Proc& operator=(const Proc&) = delete;
+
 private:
     friend void RegisterProc(int index, Proc* proc);
     friend void UnregisterProc(int index);
@@ -46,6 +75,48 @@ private:
 };
 
 constexpr int kProcSlots = 1024;
+
+// What a process saved in place keeps (each pool its own kind).
+struct ProcState {
+    virtual ~ProcState() = default;
+};
+
+// Original process → its copy, for RelinkForSnapshot; nullptr maps to nullptr,
+// and a process without a copy (no part of the simulation) to itself.
+class ProcRemap {
+public:
+    ProcRemap(const Proc* const* from, Proc* const* to, int count) : from(from), to(to), count(count) {}
+    Proc* Map(const Proc* original) const {
+        if (!original) return nullptr;
+        for (int i = 0; i < count; ++i)
+            if (from[i] == original) return to[i];
+        return const_cast<Proc*>(original);
+    }
+    template <class T>
+    T* operator()(const T* original) const {
+        return static_cast<T*>(Map(original));
+    }
+
+private:
+    const Proc* const* from;
+    Proc* const* to;
+    int count;
+};
+
+// True while a snapshot deletes objects (its own copies, or the live ones a
+// restore replaces): their destructors then leave the rest of the simulation
+// alone: no rewards, no puffs, no return fire, no change to the game state.
+bool DiscardingSimulation();
+class DiscardScope {
+public:
+    DiscardScope();
+    ~DiscardScope();
+    DiscardScope(const DiscardScope&) = delete;
+    DiscardScope& operator=(const DiscardScope&) = delete;
+
+private:
+    bool was;
+};
 
 void ClearProcTable();
 int FindFreeProcSlot();

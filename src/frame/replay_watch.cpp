@@ -26,6 +26,7 @@ class WatchDriver;
 class ReplayLabelProc : public Proc {
 public:
     explicit ReplayLabelProc(const WatchDriver* owner) : Proc(nullptr, false), driver(owner) {}
+    bool Simulated() const override { return false; }
     void Draw() override;
 
 private:

@@ -40,6 +40,7 @@ Proc* CreateMainProc() {
 }
 
 int CurrentSceneType() { return currentType; }
+void SetCurrentSceneType(int type) { currentType = type; }
 
 const char* SceneTypeName(int type) {
     switch (type) {

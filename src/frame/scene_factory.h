@@ -6,6 +6,7 @@ class Proc;
 Proc* CreateMainProc();
 // The MainProcType value the current scene was made for (-1 before the first).
 int CurrentSceneType();
+void SetCurrentSceneType(int type);  // snapshots
 // Short name of a scene type for the state lines: "title", "battle", "debug", "viewer".
 const char* SceneTypeName(int type);
 

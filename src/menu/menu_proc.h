@@ -12,6 +12,8 @@ class MenuProc : public Proc {
 public:
     // items: a null-terminated list. lastPad: pads 0..lastPad are read.
     MenuProc(MenuItem* const* items, Proc* owner, bool suspendParent, int lastPad);
+    Proc* CloneForSnapshot() const override { return new MenuProc(*this); }
+    void RelinkForSnapshot(const ProcRemap& remap) override { owner = remap(owner); }
 
     void Update() override;
     void Draw() override;

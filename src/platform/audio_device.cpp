@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,17 +19,23 @@
 #include "platform/error_report.h"
 
 #include "platform/soft_limiter.h"
+#include "platform/sound.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace Audio {
 namespace {
 
-constexpr int kVoicesPerEffect = 3;
+constexpr int kMaxVoices = 4;
 constexpr size_t kMaxEffectBytes = size_t(32) << 20;  // the longest effect is about a second
 
 struct Effect {
     Mix_Chunk* chunk = nullptr;
     int firstChannel = 0;
-    int nextVoice = 0;  // the voice to take over when all three are sounding
+    int voices = 1;
+    int nextVoice = 0;  // the voice to take over when all are sounding
 };
 
 bool open = false;
@@ -60,6 +68,24 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the tracks are Ogg Vorbis files fetched when first asked for,
+// so that the title plays before the battle tracks arrive: the handle is given
+// at once and the music starts when its file is there (the page calls
+// permoka_track_arrived).
+struct PendingTrack {
+    std::string file;  // empty: none
+    bool play = false;
+    bool looped = false;
+};
+PendingTrack pending;
+
+std::string WebTrackFile(const std::string& path) {
+    size_t dot = path.rfind('.');
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + ".ogg";
+}
+#else
+
 // Whether any sound could be heard here: a sound server's socket, a sound
 // card's device node, or a driver the user chose. Without any, SDL would spend
 // up to a tenth of a second probing PulseAudio and ALSA (and ALSA would fill the
@@ -80,12 +106,15 @@ bool SoundMayBeThere() {
     }
     return false;
 }
+#endif
 
 }  // namespace
 
 bool Open() {
     if (open) return true;
+#ifndef __EMSCRIPTEN__
     if (!SoundMayBeThere()) return false;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // The limiter goes in before the device starts, so every sample written
     // passes through it (and is counted).
@@ -133,7 +162,7 @@ bool IsOpen() { return open; }
 
 uint64_t MixedFrames() { return mixedFrames.load(std::memory_order_relaxed); }
 
-int LoadEffect(const std::string& path) {
+int LoadEffect(const std::string& path, int voices) {
     if (!open) return -1;
     // Read through our own reader: a FIFO or a device in place of an effect
     // must not hang the game, and an effect is never larger than a few MB.
@@ -147,17 +176,18 @@ int LoadEffect(const std::string& path) {
     }
     Effect effect;
     effect.chunk = chunk;
-    effect.firstChannel = static_cast<int>(effects.size()) * kVoicesPerEffect;
+    effect.voices = std::clamp(voices, 1, kMaxVoices);
+    effect.firstChannel = effects.empty() ? 0 : effects.back().firstChannel + effects.back().voices;
     effects.push_back(effect);
-    Mix_AllocateChannels(static_cast<int>(effects.size()) * kVoicesPerEffect);
+    Mix_AllocateChannels(effect.firstChannel + effect.voices);
     return static_cast<int>(effects.size()) - 1;
 }
 
-void PlayEffect(int handle) {
+void PlayEffect(int handle, float pan) {
     if (!open || handle < 0 || handle >= static_cast<int>(effects.size())) return;
     Effect& effect = effects[handle];
     int channel = -1;
-    for (int v = 0; v < kVoicesPerEffect; ++v) {
+    for (int v = 0; v < effect.voices; ++v) {
         if (!Mix_Playing(effect.firstChannel + v)) {
             channel = effect.firstChannel + v;
             break;
@@ -165,19 +195,34 @@ void PlayEffect(int handle) {
     }
     if (channel < 0) {
         channel = effect.firstChannel + effect.nextVoice;
-        effect.nextVoice = (effect.nextVoice + 1) % kVoicesPerEffect;
+        effect.nextVoice = (effect.nextVoice + 1) % effect.voices;
     }
+    float left = 1, right = 1;
+    PanGains(pan, left, right);
+    // Both at 255 takes the panning off the channel (no work at the centre).
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(left * 255)), static_cast<Uint8>(std::lround(right * 255)));
     Mix_PlayChannel(channel, effect.chunk, 0);
 }
 
 void SetEffectVolume(int handle, int volume255) {
     if (!open || handle < 0 || handle >= static_cast<int>(effects.size())) return;
-    for (int v = 0; v < kVoicesPerEffect; ++v) Mix_Volume(effects[handle].firstChannel + v, ToMixer(volume255));
+    for (int v = 0; v < effects[handle].voices; ++v) Mix_Volume(effects[handle].firstChannel + v, ToMixer(volume255));
 }
 
-int LoadMusic(const std::string& path) {
+int LoadMusic(const std::string& wantedPath) {
     if (!open) return -1;
     FreeMusic(musicHandle);
+#ifdef __EMSCRIPTEN__
+    const std::string path = WebTrackFile(wantedPath);
+    if (!Exists(path)) {
+        pending = PendingTrack{path};
+        musicHandle = nextMusicHandle++;
+        EM_ASM({ if (Module.permokaFetchTrack) Module.permokaFetchTrack(UTF8ToString($0)); }, path.c_str());
+        return musicHandle;
+    }
+#else
+    const std::string& path = wantedPath;
+#endif
     // Music is streamed from its file, so only a regular file will do.
     struct stat info {};
     if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) music = Mix_LoadMUS(path.c_str());
@@ -190,11 +235,25 @@ int LoadMusic(const std::string& path) {
 }
 
 void PlayMusic(int handle, bool looped) {
+#ifdef __EMSCRIPTEN__
+    if (open && handle >= 0 && handle == musicHandle && !pending.file.empty()) {
+        pending.play = true;
+        pending.looped = looped;
+        return;
+    }
+#endif
     if (!open || handle < 0 || handle != musicHandle || !music) return;
     Mix_PlayMusic(music, looped ? -1 : 1);
 }
 
 void FreeMusic(int handle) {
+#ifdef __EMSCRIPTEN__
+    if (open && handle >= 0 && handle == musicHandle && !pending.file.empty()) {
+        pending = PendingTrack{};
+        musicHandle = -1;
+        return;
+    }
+#endif
     if (!open || handle < 0 || handle != musicHandle || !music) return;
     Mix_HaltMusic();
     Mix_FreeMusic(music);
@@ -209,4 +268,24 @@ void SetMusicVolume(int handle, int volume255) {
     Mix_VolumeMusic(ToMixer(volume255));
 }
 
+#ifdef __EMSCRIPTEN__
+// The page has written a fetched track into the file system.
+void TrackArrived(const char* file) {
+    if (!open || pending.file.empty() || pending.file != file) return;  // no longer wanted
+    PendingTrack track = pending;
+    pending = PendingTrack{};
+    music = Mix_LoadMUS(track.file.c_str());
+    if (!music) {
+        ReportUnusableFile(track.file);
+        musicHandle = -1;
+        return;
+    }
+    if (track.play) Mix_PlayMusic(music, track.looped ? -1 : 1);
+}
+#endif
+
 }  // namespace Audio
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void permoka_track_arrived(const char* file) { Audio::TrackArrived(file); }
+#endif

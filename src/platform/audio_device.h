@@ -3,7 +3,8 @@
 #include <string>
 
 // The mixer behind the game's sound: effects decoded into memory, each able to
-// sound up to three times at once, and one music stream read from its file.
+// sound as many times at once as it was loaded with voices, and one music
+// stream read from its file.
 // Without an audio device everything here quietly does nothing.
 namespace Audio {
 
@@ -20,8 +21,9 @@ bool IsOpen();
 // thread counts them), to line a capture up with the game's frames.
 uint64_t MixedFrames();
 
-int LoadEffect(const std::string& path);  // handle or -1
-void PlayEffect(int handle);
+int LoadEffect(const std::string& path, int voices = 3);  // handle or -1
+// pan -1 (left) .. 1 (right), through PanGains: centre leaves both sides whole.
+void PlayEffect(int handle, float pan = 0.0f);
 void SetEffectVolume(int handle, int volume255);
 
 int LoadMusic(const std::string& path);   // handle or -1

@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 std::string dataDir = ".";
 
@@ -191,5 +195,9 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string& 
         ::fsync(dirFd);
         ::close(dirFd);
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the file is in memory until the page copies it to IndexedDB.
+    EM_ASM({ if (Module.permokaSync) Module.permokaSync(); });
+#endif
     return true;
 }

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 // SDL's message box on X11 does not wrap: break the text into lines of about
@@ -39,5 +43,11 @@ void ShowErrorMessage(const std::string& title, const std::string& message) {
     // The same words as on stderr, where they follow "permoka: ": a sentence here.
     std::string text = Wrapped(message);
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+#ifdef __EMSCRIPTEN__
+    // On the page, under the picture, rather than in a blocking alert.
+    (void)title;
+    EM_ASM({ if (Module.permokaMessage) Module.permokaMessage(UTF8ToString($0)); }, message.c_str());
+#else
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+#endif
 }

@@ -1,5 +1,6 @@
 #include "platform/nearest_scaler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -20,11 +21,17 @@ void NearestScaler::Prepare(int fromWidth, int fromHeight, int width, int height
     sourceHeight = fromHeight;
     if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0) {
         columns.clear();
+        takes.clear();
         rows.clear();
         return;
     }
     MapCentres(fromWidth, width, columns);
     MapCentres(fromHeight, height, rows);
+    std::vector<int> count(static_cast<size_t>(fromWidth), 0);
+    for (int c : columns) ++count[c];
+    takes.clear();
+    if (std::all_of(count.begin(), count.end(), [](int n) { return n == 1 || n == 2; }))
+        takes.assign(count.begin(), count.end());
 }
 
 void NearestScaler::Scale(const uint32_t* from, int fromStride, uint32_t* to, int toStride) const {
@@ -37,6 +44,21 @@ void NearestScaler::Scale(const uint32_t* from, int fromStride, uint32_t* to, in
             continue;
         }
         const uint32_t* in = from + static_cast<size_t>(rows[y]) * fromStride;
+        if (!takes.empty()) {
+            // Columns in order, each source pixel once or twice: the second
+            // write is overwritten by the next pixel where it is taken once.
+            const uint8_t* take = takes.data();
+            const int last = sourceWidth - 1;
+            uint32_t* at = out;
+            for (int x = 0; x < last; ++x) {
+                uint32_t p = in[x];
+                at[0] = p;
+                at[1] = p;
+                at += take[x];
+            }
+            for (int k = 0; k < take[last]; ++k) at[k] = in[last];  // nothing past the row's end
+            continue;
+        }
         for (int x = 0; x < width; ++x) out[x] = in[column[x]];
     }
 }

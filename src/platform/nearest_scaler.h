@@ -6,7 +6,10 @@
 // the way SDL's own nearest-neighbour stretch maps them (each destination
 // pixel takes the source pixel under its centre), so a picture scaled here
 // looks exactly as it did scaled by SDL. The tables are made once per size;
-// a destination row that repeats the previous one is copied whole.
+// a destination row that repeats the previous one is copied whole. Where
+// every source column is taken once or twice in a row (any enlargement up to
+// double, as full screen is), a row is made walking the source, each pixel
+// written twice and the next one placed after one or two: no table per pixel.
 class NearestScaler {
 public:
     // Sizes above zero; the tables are kept until the sizes change.
@@ -25,4 +28,5 @@ private:
     int sourceHeight = 0;
     std::vector<int> columns;
     std::vector<int> rows;
+    std::vector<uint8_t> takes;  // how many destination columns take each source column; empty if not 1 or 2 each
 };

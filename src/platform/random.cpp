@@ -25,6 +25,18 @@ int RandSigned(int n) { return Rand(n) - (n >> 1); }
 unsigned RandomSeed() { return lastSeed; }
 uint64_t RandomDraws() { return drawCount; }
 
+void SaveRandomState(RandomState& into) {
+    into.generator = generator;
+    into.seed = lastSeed;
+    into.draws = drawCount;
+}
+
+void RestoreRandomState(const RandomState& from) {
+    generator = from.generator;
+    lastSeed = from.seed;
+    drawCount = from.draws;
+}
+
 void RestoreRandom(unsigned seed, uint64_t draws) {
     generator.seed(seed);
     generator.discard(draws);

@@ -1,5 +1,7 @@
 #include "platform/sound.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/audio_device.h"
@@ -30,6 +32,30 @@ constexpr Track kTracks[kMusicTrackCount] = {
 struct PlayObject {
     bool active = false;
     int effect = -1;
+    int asked = 0;    // requests this frame
+    float sumX = 0;   // their x, for the mean
+};
+
+using R = SeRank;
+// By effect number. Rapid fire, bounces and bullets are busy: short gaps would
+// let them fill every frame, so they are thinned and ducked. A miss, the fall,
+// items, an extra life and the charged shots must be heard over everything.
+constexpr EffectMix kMix[kSoundEffectCount] = {
+    {4, 2, R::kBusy},  {6, 2, R::kMustHear}, {6, 2, R::kMustHear}, {4, 2, R::kBusy},   // Shot_A..Shot_D
+    {6, 2, R::kMustHear}, {4, 2, R::kBusy},                                            // Shot_E, Shot_F
+    {4, 2, R::kPlain}, {4, 2, R::kPlain}, {4, 2, R::kPlain},                           // Jump_A..C
+    {4, 2, R::kPlain}, {4, 2, R::kPlain},                                              // Land_A, Land_C
+    {12, 1, R::kBusy}, {4, 2, R::kBusy},  {3, 3, R::kPlain},                           // Reflect, ShotDamage, Hit
+    {10, 2, R::kMustHear}, {4, 1, R::kPlain}, {4, 1, R::kPlain},                       // Charged, AngleMode, ChangeShot
+    {2, 2, R::kMustHear}, {2, 2, R::kMustHear},                                        // Miss, Fall
+    {2, 2, R::kPlain}, {2, 2, R::kPlain}, {2, 2, R::kPlain}, {2, 1, R::kPlain},        // Decide..Pause
+    {3, 3, R::kPlain}, {3, 3, R::kPlain}, {3, 3, R::kPlain}, {3, 3, R::kPlain},        // Burst_A..D
+    {3, 3, R::kPlain}, {4, 2, R::kBusy},  {3, 2, R::kPlain}, {3, 2, R::kPlain},        // Burst_E, Buble, Pop, Pop2
+    {4, 2, R::kMustHear}, {4, 2, R::kMustHear}, {4, 2, R::kMustHear},                  // GetItem, GetItem2, Extend
+    {2, 2, R::kPlain}, {2, 3, R::kPlain}, {4, 2, R::kBusy},                            // ResultIn, Result, Bullet
+    {4, 2, R::kPlain}, {4, 2, R::kPlain}, {4, 2, R::kPlain}, {4, 2, R::kPlain},        // En_BombirdFall..En_FireBombFall
+    {4, 2, R::kPlain}, {4, 2, R::kPlain}, {4, 2, R::kPlain}, {4, 2, R::kPlain},        // En_SurpriBegin..En_YetiGenerate
+    {4, 2, R::kPlain},                                                                 // En_WindyGenerate
 };
 
 int seHandles[kSoundEffectCount];
@@ -45,6 +71,8 @@ int bgmVolume = 255;
 int seVolume = 255;
 PlayObject seRequests[kSeRequestSize];
 int seRequestCount = 0;
+EffectGate gate;
+float appliedBusyGain = 1.0f;
 std::function<void(const char*, int)> soundLog;
 
 }  // namespace
@@ -55,11 +83,66 @@ const char* SoundEffectName(int effect) {
 const char* MusicTrackName(int track) { return track >= 0 && track < kMusicTrackCount ? kTracks[track].name : ""; }
 bool MusicTrackLooped(int track) { return track >= 0 && track < kMusicTrackCount && kTracks[track].looped; }
 
+EffectMix EffectMixOf(int effect) {
+    return effect >= 0 && effect < kSoundEffectCount ? kMix[effect] : EffectMix{0, 1, SeRank::kPlain};
+}
+
+void EffectGate::Reset() {
+    frame = 0;
+    for (int& f : lastStart) f = -1000;
+    for (uint8_t& n : busyStarts) n = 0;
+    crowd = 0;
+    duckFrom = -1000;
+    busyGain = 1.0f;
+}
+
+void EffectGate::Settle() {
+    const int since = frame - duckFrom;
+    float duck = 1.0f;
+    if (since <= kDuckHold) duck = kDuckGain;
+    else if (since <= kDuckHold + kDuckRelease)
+        duck = kDuckGain + (1.0f - kDuckGain) * static_cast<float>(since - kDuckHold) / kDuckRelease;
+    const float crowded = crowd > kCalm ? std::sqrt(static_cast<float>(kCalm) / crowd) : 1.0f;
+    busyGain = duck * std::max(crowded, kMinCrowd);
+}
+
+void EffectGate::BeginFrame() {
+    ++frame;
+    uint8_t& slot = busyStarts[frame % kWindow];
+    crowd -= slot;  // the frame kWindow ago leaves the window
+    slot = 0;
+    Settle();
+}
+
+bool EffectGate::Admit(int effect) {
+    if (effect < 0 || effect >= kSoundEffectCount) return false;
+    if (frame - lastStart[effect] < kMix[effect].gap) return false;
+    lastStart[effect] = frame;
+    if (kMix[effect].rank == SeRank::kMustHear) duckFrom = frame;  // the effect that ducks starts now
+    if (kMix[effect].rank == SeRank::kBusy) {
+        ++busyStarts[frame % kWindow];
+        ++crowd;
+    }
+    Settle();
+    return true;
+}
+
+float EffectPan(float x) {
+    const float p = (x - kSeCentreX) / kSeCentreX;
+    return kMaxPan * std::clamp(p, -1.0f, 1.0f);
+}
+
+void PanGains(float pan, float& left, float& right) {
+    pan = std::clamp(pan, -kMaxPan, kMaxPan);
+    left = pan > 0 ? 1.0f - pan : 1.0f;
+    right = pan < 0 ? 1.0f + pan : 1.0f;
+}
+
 int PlatformVolume(int percent) { return static_cast<int>(percent * 255.0 / 100.0); }
 
 void LoadSoundEffects() {
     for (int i = 0; i < kSoundEffectCount; ++i)
-        seHandles[i] = Audio::LoadEffect(DataPath(std::string("se/") + kEffectNames[i] + ".wav"));
+        seHandles[i] = Audio::LoadEffect(DataPath(std::string("se/") + kEffectNames[i] + ".wav"), kMix[i].voices);
     effectsLoaded = true;
 }
 
@@ -68,15 +151,22 @@ void ApplyVolumes(int bgmPercent, int sePercent) {
     seVolume = PlatformVolume(sePercent);
     if (currentTrack >= 0 && Audio::MusicPlaying(musicHandle)) Audio::SetMusicVolume(musicHandle, bgmVolume);
     if (effectsLoaded)
-        for (int handle : seHandles) Audio::SetEffectVolume(handle, seVolume);
+        for (int e = 0; e < kSoundEffectCount; ++e)
+            Audio::SetEffectVolume(seHandles[e], kMix[e].rank == SeRank::kBusy ? static_cast<int>(seVolume * appliedBusyGain) : seVolume);
 }
 
-void RequestSe(int effect) {
-    for (int i = 0; i < seRequestCount; ++i)
-        if (seRequests[i].effect == effect) return;
+void RequestSe(int effect, float x) {
+    if (!(x == x)) x = kSeCentreX;  // NaN
+    for (int i = 0; i < seRequestCount; ++i) {
+        if (seRequests[i].effect == effect) {
+            // Asked for twice in a frame: it plays once, between the two.
+            ++seRequests[i].asked;
+            seRequests[i].sumX += x;
+            return;
+        }
+    }
     if (seRequestCount >= kSeRequestSize) return;
-    seRequests[seRequestCount].active = true;
-    seRequests[seRequestCount].effect = effect;
+    seRequests[seRequestCount] = {true, effect, 1, x};
     ++seRequestCount;
 }
 
@@ -109,14 +199,23 @@ void SoundOut() {
     } else if (currentTrack != requestedTrack && currentTrack >= 0 && Audio::MusicPlaying(musicHandle)) {
         Audio::SetMusicVolume(musicHandle, bgmVolume * (100 - fadeLevel) / 100);
     }
+    gate.BeginFrame();
     for (int i = 0; i < seRequestCount; ++i) {
         int effect = seRequests[i].effect;
         if (effect < 0 || effect >= kSoundEffectCount) {
             ErrorReport(true, "er");
             continue;
         }
-        if (effectsLoaded) Audio::PlayEffect(seHandles[effect]);
+        if (!gate.Admit(effect)) continue;
+        if (effectsLoaded) Audio::PlayEffect(seHandles[effect], EffectPan(SeRequestX(i)));
         if (soundLog) soundLog("se", effect);
+    }
+    // The busy effects follow the duck, those sounding included.
+    if (effectsLoaded && gate.BusyGain() != appliedBusyGain) {
+        appliedBusyGain = gate.BusyGain();
+        for (int e = 0; e < kSoundEffectCount; ++e)
+            if (kMix[e].rank == SeRank::kBusy)
+                Audio::SetEffectVolume(seHandles[e], static_cast<int>(seVolume * appliedBusyGain));
     }
 }
 
@@ -130,7 +229,29 @@ int RequestedTrack() { return requestedTrack; }
 int FadeCounter() { return fadeCounter; }
 int SeRequestCount() { return seRequestCount; }
 int SeRequestAt(int index) { return seRequests[index].effect; }
+float SeRequestX(int index) {
+    const PlayObject& r = seRequests[index];
+    return r.asked > 0 ? r.sumX / static_cast<float>(r.asked) : kSeCentreX;
+}
 void SetSoundLog(std::function<void(const char*, int)> log) { soundLog = std::move(log); }
+
+void SaveSoundState(SoundState& into) {
+    into.currentTrack = currentTrack;
+    into.requestedTrack = requestedTrack;
+    into.fadeCounter = fadeCounter;
+    into.fadeLevel = fadeLevel;
+    into.seRequestCount = seRequestCount;
+    for (int i = 0; i < seRequestCount; ++i) into.seRequests[i] = seRequests[i].effect;
+}
+
+void RestoreSoundState(const SoundState& from) {
+    currentTrack = from.currentTrack;
+    requestedTrack = from.requestedTrack;
+    fadeCounter = from.fadeCounter;
+    fadeLevel = from.fadeLevel;
+    seRequestCount = from.seRequestCount;
+    for (int i = 0; i < seRequestCount; ++i) seRequests[i] = PlayObject{true, from.seRequests[i]};
+}
 
 void ResetSound() {
     Audio::FreeMusic(musicHandle);
@@ -141,6 +262,7 @@ void ResetSound() {
     requestedTrack = -1;
     fadeCounter = 0;
     seRequestCount = 0;
+    gate.Reset();
 }
 
 void RestoreMusic(int current, int requested, int fade) {

@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -16,10 +19,12 @@
 #include "platform/bmp_file.h"
 #include "platform/canvas.h"
 #include "platform/data_paths.h"
+#include "platform/error_report.h"
 #include "platform/keyboard.h"
 #include "platform/nearest_scaler.h"
 #include "platform/pads.h"
 #include "platform/png_writer.h"
+#include "platform/data_paths.h"
 #include "platform/text_queue.h"
 #include "platform/x11_window_size.h"
 
@@ -27,15 +32,58 @@ namespace Video {
 namespace {
 
 // Pixels of a loaded image, shared by the image and every rectangle cut from it.
+// An 8-bit picture is checked from its file's start when loaded and its pixels
+// are read and turned into ARGB only when it is first drawn: a picture never
+// drawn costs a kilobyte, and loading one costs no more than its header.
 struct Pixels {
-    std::vector<uint32_t> argb;
+    std::unique_ptr<uint32_t[]> argb;  // null until first drawn, for an 8-bit picture
     int width = 0;
     int height = 0;
     Canvas::Runs runs;
+    // An 8-bit picture not drawn yet: the start of its file as it was checked
+    // (or all of it, when it had to be read whole), where its rows lie and
+    // the ARGB of each palette entry.
+    bool pending = false;
+    std::string path;
+    BmpBytes start;
+    size_t topAt = 0;
+    ptrdiff_t stride = 0;
+    uint32_t argbOf[256] = {};
+
+    const uint32_t* Argb() {
+        if (pending) Expand();
+        return argb.get();
+    }
+    void Expand() {
+        pending = false;
+        BmpBytes file;
+        const uint8_t* data = start.data.get();
+        if (start.size < start.fileSize) {
+            // The file must still be the one that was checked; if not, the
+            // picture draws nothing and is named once.
+            std::string why;
+            if (!ReadBmpBytes(path, file, why) || file.size != start.fileSize ||
+                std::memcmp(file.data.get(), start.data.get(), start.size) != 0) {
+                start = BmpBytes{};
+                ReportUnusableFile(path);
+                return;
+            }
+            data = file.data.get();
+        }
+        // Written straight into the final buffer: no zero-fill, no second copy.
+        argb.reset(new uint32_t[static_cast<size_t>(width) * height]);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* in = data + static_cast<ptrdiff_t>(topAt) + stride * y;
+            uint32_t* out = argb.get() + static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; ++x) out[x] = argbOf[in[x]];
+        }
+        runs.Build(argb.get(), width, height);
+        start = BmpBytes{};
+    }
 };
 
 struct Image {
-    std::shared_ptr<const Pixels> pixels;
+    std::shared_ptr<Pixels> pixels;
     SDL_Rect rect{0, 0, 0, 0};
     int source = -1;  // -1 for a loaded image; else the image it was cut from
     bool live = false;
@@ -67,6 +115,7 @@ bool rendererIsGl = false;
 bool headless = false;
 bool open = false;
 bool vsyncPaces = false;
+bool shown = false;  // the window is made hidden and shown with its first frame
 int alpha = 255;
 std::vector<Image> images;
 
@@ -107,6 +156,7 @@ SDL_Rect Letterbox(int w, int h) {
     return box;
 }
 
+#ifndef __EMSCRIPTEN__
 // Any device node a GPU driver makes. Without one, OpenGL can only be a
 // software rasteriser, and loading it just to find that out is costly.
 bool GpuDeviceExists() {
@@ -118,6 +168,7 @@ bool GpuDeviceExists() {
     }
     return found || access("/dev/nvidia0", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
 }
+#endif
 
 bool IsXrgb(const SDL_PixelFormat* format) {
     return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
@@ -125,6 +176,7 @@ bool IsXrgb(const SDL_PixelFormat* format) {
 }
 constexpr uint64_t kTextCacheAge = 120;  // frames a rendering stays unused before it goes
 
+#ifndef __EMSCRIPTEN__
 bool IsSoftwareGl() {
     // glGetString(GL_RENDERER) of the context SDL just made for its renderer.
     using GetString = const unsigned char* (*)(unsigned);
@@ -135,6 +187,7 @@ bool IsSoftwareGl() {
     const char* text = reinterpret_cast<const char*>(name);
     return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
 }
+#endif
 
 // SDL falls back to drivers that draw nowhere anyone can see when there is no
 // display (offscreen; dummy and evdev when named): the game would run
@@ -169,8 +222,54 @@ std::string NoDisplay(const std::string& why) {
            "): start the game from a desktop session";
 }
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+bool OnPath(const char* program) {
+    const char* list = SDL_getenv("PATH");
+    std::string paths = list ? list : "";
+    for (size_t begin = 0; begin <= paths.size();) {
+        size_t colon = paths.find(':', begin);
+        if (colon == std::string::npos) colon = paths.size();
+        std::string dir = paths.substr(begin, colon - begin);
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        begin = colon + 1;
+    }
+    return false;
+}
+#endif
+
+// Two searches SDL's X11 start makes that cost the game time and give it
+// nothing, put out of its way before SDL starts:
+// - Without a session bus to be found, SDL's D-Bus library forks a
+//   dbus-launch to start one. Where that program is not installed, the fork
+//   can only fail: the library is told there is no bus instead. A desktop's
+//   bus (named, at $XDG_RUNTIME_DIR/bus, or one dbus-launch starts) is found
+//   as ever.
+// - The X input method SDL opens reads the locale's whole Compose table
+//   (thousands of lines, a fifth of the start's work) for composing typed
+//   text; the game takes keys, never text. An XCOMPOSEFILE set by the user
+//   is kept.
+void QuickerSdlStart() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    const char* compose = SDL_getenv("XCOMPOSEFILE");
+    if (!compose || !*compose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const char* address = SDL_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    if (OnPath("dbus-launch")) return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus", 1);
+#endif
+}
+
 bool MakeWindow(const Options& options, std::string& error) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The page scales the 800x600 canvas itself and offers its own full screen.
+    (void)options;
+    Uint32 flags = 0;
+#else
+    // Hidden until the first frame is ready, so that it never shows an empty window.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+#endif
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("ペルモカ！", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth,
                               kCanvasHeight, flags);
@@ -178,6 +277,7 @@ bool MakeWindow(const Options& options, std::string& error) {
         error = std::string("could not open the window: ") + SDL_GetError();
         return false;
     }
+    shown = false;
     return true;
 }
 
@@ -248,7 +348,7 @@ const Image* Get(int handle) {
 
 Canvas::Source SourceOf(const Image& image) {
     Canvas::Source s;
-    s.pixels = image.pixels->argb.data();
+    s.pixels = image.pixels->Argb();
     s.pitch = image.pixels->width;
     s.x = image.rect.x;
     s.y = image.rect.y;
@@ -264,10 +364,10 @@ bool ToPixels(SDL_Surface* surface, Pixels& out) {
     if (!argb) return false;
     out.width = argb->w;
     out.height = argb->h;
-    out.argb.resize(static_cast<size_t>(argb->w) * argb->h);
+    out.argb.reset(new uint32_t[static_cast<size_t>(argb->w) * argb->h]);
     for (int y = 0; y < argb->h; ++y)
-        std::memcpy(&out.argb[static_cast<size_t>(y) * argb->w], static_cast<uint8_t*>(argb->pixels) + y * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
+        std::memcpy(out.argb.get() + static_cast<size_t>(y) * argb->w,
+                    static_cast<uint8_t*>(argb->pixels) + y * argb->pitch, static_cast<size_t>(argb->w) * 4);
     SDL_FreeSurface(argb);
     return true;
 }
@@ -276,6 +376,17 @@ SDL_Color ToColor(uint32_t rgb) {
     return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
 }
 
+#ifdef __EMSCRIPTEN__
+// No fontconfig in a browser: the font travels with the web data. The node
+// build of the sim finds it where Debian installs it.
+std::string FindFontFile(std::string& error) {
+    for (const std::string& file :
+         {DataPath("font/ipag.ttf"), std::string("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")})
+        if (access(file.c_str(), R_OK) == 0) return file;
+    error = "the font IPAGothic (font/ipag.ttf) is missing from the game's data";
+    return {};
+}
+#else
 std::string FindFontFile(std::string& error) {
     if (!FcInit()) {
         error = "fontconfig could not start";
@@ -303,6 +414,7 @@ std::string FindFontFile(std::string& error) {
     if (file.empty()) error = "the font IPAGothic was not found; install the package fonts-ipafont-gothic";
     return file;
 }
+#endif
 
 void EvictOldTexts() {
     for (auto it = textCache.begin(); it != textCache.end();) {
@@ -312,6 +424,34 @@ void EvictOldTexts() {
     for (auto it = widthCache.begin(); it != widthCache.end();) {
         if (frameCounter - it->second.lastUsed > kTextCacheAge) it = widthCache.erase(it);
         else ++it;
+    }
+}
+
+// The glyphs over their edge, one pixel in from its corner. Our own blend
+// rather than SDL's blitter, whose rounding depends on the SIMD the machine
+// has: the arithmetic of SDL's x86-64 path, so that a text looks the same on
+// every target (the browser's included) and as it always did on the desktop.
+void PutGlyphsOnEdge(const Pixels& glyphs, Pixels& edge) {
+    const int w = std::min(glyphs.width, edge.width - 1), h = std::min(glyphs.height, edge.height - 1);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* from = &glyphs.argb[static_cast<size_t>(y) * glyphs.width];
+        uint32_t* to = &edge.argb[static_cast<size_t>(y + 1) * edge.width + 1];
+        for (int x = 0; x < w; ++x) {
+            const uint32_t s = from[x], a = s >> 24;
+            if (a == 0) continue;
+            if (a == 255) {
+                to[x] = s;
+                continue;
+            }
+            const uint32_t d = to[x];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                const uint32_t weight = shift == 24 ? 255 : a;  // alpha itself: a*255 + dst*(255-a)
+                out |= std::min<uint32_t>(((sc * weight) >> 8) + ((dc * (255 - a)) >> 8), 255) << shift;
+            }
+            to[x] = out;
+        }
     }
 }
 
@@ -332,18 +472,14 @@ const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColo
     SDL_Surface* edge = TTF_RenderUTF8_Blended(edgeFont, text, ToColor(edgeColor));
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text, ToColor(color));
     CachedText entry;
-    bool ok = edge && glyphs;
-    if (ok) {
-        SDL_Rect at{1, 1, glyphs->w, glyphs->h};
-        SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(glyphs, nullptr, edge, &at);
-        ok = ToPixels(edge, entry.pixels);
-    }
+    Pixels glyphPixels;
+    bool ok = edge && glyphs && ToPixels(edge, entry.pixels) && ToPixels(glyphs, glyphPixels);
+    if (ok) PutGlyphsOnEdge(glyphPixels, entry.pixels);
     if (edge) SDL_FreeSurface(edge);
     if (glyphs) SDL_FreeSurface(glyphs);
     int height = 0;
     if (!ok || TTF_SizeUTF8(font, text, &entry.width, &height) != 0) return nullptr;
-    entry.pixels.runs.Build(entry.pixels.argb.data(), entry.pixels.width, entry.pixels.height);
+    entry.pixels.runs.Build(entry.pixels.argb.get(), entry.pixels.width, entry.pixels.height);
     entry.lastUsed = frameCounter;
     return &textCache.emplace(lookupKey, std::move(entry)).first->second;
 }
@@ -353,7 +489,9 @@ const CachedText* RenderText(const char* text, uint32_t color, uint32_t edgeColo
 // worth of anything else here.
 void AskRealSize() {
     int w = 0, h = 0;
+#ifndef __EMSCRIPTEN__
     if (!X11WindowSize(window, w, h)) w = h = 0;
+#endif
     if (w != output.realWidth || h != output.realHeight) {
         output.realWidth = w;
         output.realHeight = h;
@@ -374,27 +512,34 @@ void SetOutputSize(int w, int h) {
     output.dirty = false;
 }
 
+// The window's framebuffer and the picture's place in it.
+void PickSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    output.direct = false;
+    if (surface != output.surface || !surface || surface->w != output.surfaceWidth ||
+        surface->h != output.surfaceHeight)
+        output.dirty = true;
+    output.surface = surface;
+    if (!surface || !output.dirty) return;
+    output.surfaceWidth = surface->w;
+    output.surfaceHeight = surface->h;
+    SetOutputSize(surface->w, surface->h);
+    scaler.Prepare(kCanvasWidth, kCanvasHeight, output.box.w, output.box.h);
+}
+
 // Picks where this frame is drawn.
 void BeginFrame() {
     if (path == Path::kHeadless) return;
     if (output.dirty || frameCounter % kRealSizeEvery == 0) AskRealSize();
     if (path == Path::kFramebuffer) {
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
-        output.direct = false;
         canvas->Target(nullptr, 0);
-        if (surface != output.surface || !surface || surface->w != output.surfaceWidth ||
-            surface->h != output.surfaceHeight)
-            output.dirty = true;
-        output.surface = surface;
+        PickSurface();
+        SDL_Surface* surface = output.surface;
         if (!surface) return;
-        if (output.dirty) {
-            output.surfaceWidth = surface->w;
-            output.surfaceHeight = surface->h;
-            SetOutputSize(surface->w, surface->h);
-            scaler.Prepare(kCanvasWidth, kCanvasHeight, output.box.w, output.box.h);
-        }
         const SDL_Rect& box = output.box;
-        output.direct = box.w == kCanvasWidth && box.h == kCanvasHeight && IsXrgb(surface->format) &&
+        // The first frame is drawn aside: the window is put on the screen only
+        // once there is a picture for it, and its surface may change then.
+        output.direct = shown && box.w == kCanvasWidth && box.h == kCanvasHeight && IsXrgb(surface->format) &&
                         !SDL_MUSTLOCK(surface);
         if (output.direct)
             canvas->Target(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + box.y * surface->pitch) +
@@ -414,7 +559,14 @@ void BeginFrame() {
     }
     void* memory = nullptr;
     int pitch = 0;
+#ifdef __EMSCRIPTEN__
+    // Drawn in the canvas's own buffer and uploaded, so that the page can
+    // read the last picture back (its tests do).
+    (void)memory;
+    output.locked = false;
+#else
     output.locked = SDL_LockTexture(screen, nullptr, &memory, &pitch) == 0;
+#endif
     canvas->Target(output.locked ? static_cast<uint32_t*>(memory) : nullptr, pitch / 4);
 }
 
@@ -496,6 +648,18 @@ bool Open(const Options& options, std::string& error) {
             return false;
         }
     } else {
+        // With no display named and no driver asked for, there is nothing to
+        // try: saying so at once also spares the player the display
+        // libraries' own complaints.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+        const char* x = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if ((!x || !*x) && (!wayland || !*wayland) && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+            error = NoDisplay("");
+            return false;
+        }
+#endif
+        QuickerSdlStart();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = NoDisplay(SDL_GetError());
             return false;
@@ -516,11 +680,17 @@ bool Open(const Options& options, std::string& error) {
         // way by far; a render driver named in SDL_RENDER_DRIVER is obeyed.
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         bool driverNamed = driver && *driver;
+#ifdef __EMSCRIPTEN__
+        // WebGL is the browser's business: a streaming texture costs least there.
+        bool software = driverNamed && SDL_strcasecmp(driver, "software") == 0;
+#else
         bool software = driverNamed ? SDL_strcasecmp(driver, "software") == 0 : !GpuDeviceExists();
+#endif
         if (!MakeWindow(options, error)) return false;
         bool ready = software && UseFramebuffer();
         if (!ready) {
             ready = UseRenderer();
+#ifndef __EMSCRIPTEN__
             if (ready && rendererIsGl && !driverNamed && IsSoftwareGl()) {
                 // A GPU device with only a software GL rasteriser behind it
                 // (a virtual machine): that costs several times our own drawing.
@@ -528,6 +698,7 @@ bool Open(const Options& options, std::string& error) {
                 if (!MakeWindow(options, error)) return false;
                 ready = UseFramebuffer() || UseRenderer();
             }
+#endif
         }
         if (!ready && !software) ready = UseFramebuffer();
         if (!ready) {
@@ -574,6 +745,16 @@ void Clear(uint8_t r, uint8_t g, uint8_t b) {
 
 void Present() {
     if (!canvas) return;
+    if (window && !shown) {
+        canvas->Settle();
+        SDL_ShowWindow(window);
+        shown = true;
+        if (path == Path::kFramebuffer) {
+            AskRealSize();
+            PickSurface();  // the frame, drawn aside, is copied or scaled into it
+            output.barsDirty = true;
+        }
+    }
     if (path == Path::kFramebuffer) PresentFramebuffer();
     else if (path == Path::kRenderer) PresentRenderer();
     ++frameCounter;
@@ -612,41 +793,44 @@ void ToggleFullScreen() {
 
 int LoadBmp(const std::string& path, bool useColorKey, uint8_t r, uint8_t g, uint8_t b) {
     if (!open) return -1;
-    SDL_Surface* loaded = LoadBmpFile(path);
-    if (!loaded) return -1;
+    BmpBytes file;
+    std::string why;
+    if (!ReadBmpBytes(path, file, why, kBmpStartBytes)) return -1;
+    IndexedBmp indexed;
+    bool viewed = ViewIndexedBmp(file.data.get(), file.size, file.fileSize, indexed);
+    if (!viewed && file.size < file.fileSize) {
+        // Another form, or a palette to hold every pixel against: the whole file.
+        if (!ReadBmpBytes(path, file, why)) return -1;
+        viewed = ViewIndexedBmp(file.data.get(), file.size, file.fileSize, indexed);
+    }
     auto pixels = std::make_shared<Pixels>();
     // Every pixel of the key colour is transparent, whichever palette entry it came from.
     uint32_t key = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
-    bool ok = true;
-    const SDL_Palette* palette = loaded->format->palette;
-    if (loaded->format->BitsPerPixel == 8 && palette) {
-        // Our pictures: each palette entry turned into its ARGB pixel once,
-        // far cheaper than SDL's general conversion.
-        uint32_t argbOf[256];
+    if (viewed) {
+        // Our pictures: each palette entry's ARGB worked out once; the pixels
+        // are read and turned when the picture is first drawn.
         for (int i = 0; i < 256; ++i) {
-            uint32_t rgb = 0;
-            if (i < palette->ncolors) {
-                const SDL_Color& c = palette->colors[i];
-                rgb = (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
-            }
-            argbOf[i] = (useColorKey && rgb == key) ? 0u : (rgb | 0xFF000000u);
+            uint32_t rgb = indexed.rgb[i];
+            pixels->argbOf[i] = (useColorKey && rgb == key) ? 0u : (rgb | 0xFF000000u);
         }
-        pixels->width = loaded->w;
-        pixels->height = loaded->h;
-        pixels->argb.resize(static_cast<size_t>(loaded->w) * loaded->h);
-        for (int y = 0; y < loaded->h; ++y) {
-            const uint8_t* in = static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(y) * loaded->pitch;
-            uint32_t* out = &pixels->argb[static_cast<size_t>(y) * loaded->w];
-            for (int x = 0; x < loaded->w; ++x) out[x] = argbOf[in[x]];
-        }
+        pixels->width = indexed.width;
+        pixels->height = indexed.height;
+        pixels->topAt = indexed.topAt;
+        pixels->stride = indexed.stride;
+        pixels->path = path;
+        pixels->start = std::move(file);
+        pixels->pending = true;
     } else {
-        ok = ToPixels(loaded, *pixels);
-        if (ok)
-            for (uint32_t& p : pixels->argb) p = (useColorKey && (p & 0xFFFFFFu) == key) ? 0u : (p | 0xFF000000u);
+        SDL_Surface* loaded = DecodeBmp(file.data.get(), file.size, why);
+        if (!loaded) return -1;
+        bool ok = ToPixels(loaded, *pixels);
+        SDL_FreeSurface(loaded);
+        if (!ok) return -1;
+        uint32_t* p = pixels->argb.get();
+        for (size_t i = 0, n = static_cast<size_t>(pixels->width) * pixels->height; i < n; ++i)
+            p[i] = (useColorKey && (p[i] & 0xFFFFFFu) == key) ? 0u : (p[i] | 0xFF000000u);
+        pixels->runs.Build(p, pixels->width, pixels->height);
     }
-    SDL_FreeSurface(loaded);
-    if (!ok) return -1;
-    pixels->runs.Build(pixels->argb.data(), pixels->width, pixels->height);
     int handle = NewHandle();
     images[handle] = Image{pixels, SDL_Rect{0, 0, pixels->width, pixels->height}, -1, true};
     return handle;
@@ -742,7 +926,7 @@ void DrawText(int x, int y, const char* utf8, uint32_t color, uint32_t edgeColor
     const CachedText* text = RenderText(utf8, color, edgeColor);
     if (!text) return;
     Canvas::Source s;
-    s.pixels = text->pixels.argb.data();
+    s.pixels = text->pixels.argb.get();
     s.pitch = text->pixels.width;
     s.width = text->pixels.width;
     s.height = text->pixels.height;

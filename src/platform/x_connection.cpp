@@ -1,5 +1,6 @@
 #include "platform/x_connection.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -40,3 +41,8 @@ void OnLost(void (*onLost)()) {
 }
 
 }  // namespace XConnection
+
+#else
+// A page has no display connection to lose.
+void XConnection::OnLost(void (*)()) {}
+#endif

@@ -33,6 +33,18 @@ void BGObj::Update() {
 }
 
 void BGObj::Draw() {
+    if (kindNumber == kCometKind) {
+        // Comets are scenery: faint, and shown in the upper part of the sky
+        // (their own height scaled), never among the players and the bullets.
+        const Vec2 kept = position;
+        const int keptAlpha = alpha;
+        position.y *= kCometSkyShare;
+        alpha = kCometAlpha;
+        Charactor::Draw();
+        position = kept;
+        alpha = keptAlpha;
+        return;
+    }
     if (def->mode == kBGObjSingle || def->mode == kBGObjSpawned) {
         Charactor::Draw();
         return;

@@ -14,6 +14,10 @@ public:
     void Update() override;
     void Draw() override;
 
+    static constexpr int kCometKind = 3;
+    static constexpr float kCometSkyShare = 0.3f;  // drawn at this share of its height: the top of the sky
+    static constexpr int kCometAlpha = 120;
+
     int KindNumber() const { return kindNumber; }
     const BGObjDef& Def() const { return *def; }
     int Age() const { return age; }

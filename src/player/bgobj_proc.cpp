@@ -18,6 +18,30 @@ void BGObjProc::Update() {
         if (spawner.active) StepSpawner(spawner);
 }
 
+namespace {
+struct SavedWithSpawners : BGObjProc::Saved {
+    BGObjProc::Spawner spawners[kBGObjKinds];
+};
+}  // namespace
+
+void BGObjProc::SaveInPlace(std::unique_ptr<ProcState>& into) const {
+    if (!dynamic_cast<SavedWithSpawners*>(into.get())) into = std::make_unique<SavedWithSpawners>();
+    ActorPool::SaveInPlace(into);
+    auto& saved = static_cast<SavedWithSpawners&>(*into);
+    for (int kind = 0; kind < kBGObjKinds; ++kind) saved.spawners[kind] = spawners[kind];
+}
+
+void BGObjProc::RestoreInPlace(const ProcState& state) {
+    ActorPool::RestoreInPlace(state);
+    if (const auto* saved = dynamic_cast<const SavedWithSpawners*>(&state))
+        for (int kind = 0; kind < kBGObjKinds; ++kind) spawners[kind] = saved->spawners[kind];
+}
+
+void BGObjProc::HashState(StateHash& hash) const {
+    ActorPool::HashState(hash);
+    for (const Spawner& spawner : spawners) hash.Add(int64_t(spawner.active) << 32 | uint32_t(spawner.timer));
+}
+
 void BGObjProc::ToggleSpawner(int kind) {
     if (kind < 0 || kind >= kBGObjKinds) return;
     Spawner& spawner = spawners[kind];

@@ -22,6 +22,11 @@ public:
     void StopSpawners();
     const Spawner& SpawnerOf(int kind) const { return spawners[kind]; }
 
+    // Snapshots: the objects and the spawners.
+    void SaveInPlace(std::unique_ptr<ProcState>& into) const override;
+    void RestoreInPlace(const ProcState& state) override;
+    void HashState(StateHash& hash) const override;
+
 private:
     void StepSpawner(Spawner& spawner);
 

@@ -19,7 +19,9 @@ Effect::Effect(const Effect& prototype, int kind, Vec2 from, float a, Vec2 to)
     layer = 4;
     rotated = def->rotated;
     angle = def->face ? AngleOf(to - from) : a;
-    if (def->hasSound) RequestSe(def->sound);
+    // Bubbles are only scenery: see-through, so nobody takes them for bullets.
+    if (kindNumber == kEffectBubble) alpha = kBubbleAlpha;
+    if (def->hasSound) RequestSe(def->sound, from.x);
     Update();
 }
 

@@ -8,6 +8,8 @@
 // and goes: dust, sparks, trails, score labels. Takes part in no hit.
 class Effect : public InertActor, public PoolLinks<Effect> {
 public:
+    static constexpr int kBubbleAlpha = 150;
+
     // The prototype of a kind, from the kind's motion file.
     explicit Effect(int kindNumber);
     // A live effect from start to target, facing angle (or its travel when the kind faces).

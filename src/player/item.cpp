@@ -100,7 +100,7 @@ void Item::OnHit(const HitInfo& info) {
         return;
     }
     if (info.kind != kActorPlayer) return;
-    RequestSe(kindNumber == kTopItemLevel ? kSeGetItem2 : kSeGetItem);
+    RequestSe(kindNumber == kTopItemLevel ? kSeGetItem2 : kSeGetItem, position.x);
     AddScore(info.owner, def->score);
     removeRequested = true;
     RaiseBonusLevel(kindNumber < 8 ? kindNumber : 8);

@@ -5,10 +5,6 @@
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
 
-namespace {
-bool planetLoaded = false;  // shared by every planet
-}  // namespace
-
 Planet::~Planet() { Release(); }
 
 void Planet::Reset() {
@@ -25,10 +21,10 @@ void Planet::Init(int areaLength) {
 }
 
 void Planet::Load(int index) {
-    if (planetLoaded) return;
+    if (loaded) return;
     if (index < 0 || index >= kPlanetPictures) index = 0;
     image = LoadImage("Planet_" + std::to_string(index + 1) + ".bmp");
-    planetLoaded = true;
+    loaded = true;
 }
 
 void Planet::Step() {
@@ -39,14 +35,12 @@ void Planet::Step() {
 bool Planet::Showing() const { return float(length) * 0.25f <= float(progress); }
 
 void Planet::Draw() {
-    if (!planetLoaded || !Showing() || length <= 0) return;
+    if (!loaded || !Showing() || length <= 0) return;
     float q = float(length) * 0.25f;
     float u = (float(progress) - q) / float(length);
     RequestDrawRotated(image, int(position.x) - int(u * 1200.0f), int(position.y), 255, u * 1.25f, 0.0f, false, 0);
 }
 
-void Planet::Release() {
-    if (!planetLoaded || ImagesClosing()) return;
-    UnloadImage(image);
-    planetLoaded = false;
-}
+// The picture stays registered for the run (loaded again by name it costs
+// nothing): a snapshot's copy of the battle may still show it.
+void Planet::Release() { loaded = false; }

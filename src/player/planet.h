@@ -25,4 +25,5 @@ private:
     int progress = 1;
     int length = 1;
     int count = 0;
+    bool loaded = false;
 };

@@ -8,6 +8,8 @@
 #include "actor/terrain_map.h"
 #include "frame/game_state.h"
 #include "platform/data_paths.h"
+#include "platform/draw_queue.h"
+#include "platform/image_registry.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
 #include "platform/sound_names.h"
@@ -62,6 +64,17 @@ float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 int LivePlayerCount() { return registryCount; }
 const Player* LivePlayerAt(int i) { return i >= 0 && i < registryCount ? registry[i] : nullptr; }
 
+int CopyLivePlayers(Player** out, int max) {
+    int n = registryCount < max ? registryCount : max;
+    for (int i = 0; i < n; ++i) out[i] = registry[i];
+    return n;
+}
+
+void SetLivePlayers(Player* const* players, int count) {
+    registryCount = count < kRegistrySize ? count : kRegistrySize;
+    for (int i = 0; i < registryCount; ++i) registry[i] = players[i];
+}
+
 Player::Player(int index, const CharacterDef* character)
     : Charactor(DataPath(DefOrBoy(character)->motionFile), kActorPlayer),
       playerIndex(index),
@@ -70,7 +83,8 @@ Player::Player(int index, const CharacterDef* character)
       launchSpeed(def->jumpSpeed),
       shotProtoA(def->shotKindA),
       shotProtoB(def->shotKindB),
-      guide(def->number) {
+      guide(def->number),
+      chargeSheet(LoadImage("Charge.bmp")) {
     layer = 6;
     facing = kFacingRight;
     accel = Vec2(def->walkAccel, 0.0f);
@@ -314,7 +328,7 @@ void Player::JumpEffects() {
     Vec2 second(facing == kFacingLeft ? position.x + 50.0f : position.x - 50.0f, p.y);
     Effect* dust = SpawnEffect(kEffectJumpDust, p, 0.0f, second);
     if (dust && facing == kFacingRight) dust->SetFlip(true);
-    RequestSe(def->jumpSe);
+    RequestSe(def->jumpSe, position.x);
 }
 
 bool Player::NewShot(const Shot& prototype, float shotAngle) {
@@ -368,7 +382,7 @@ bool Player::MissStep() {
         return false;
     }
     if (missTimer == kMissFreezeEnd) {
-        RequestSe(kSeFall);
+        RequestSe(kSeFall, position.x);
         velocity = Vec2(0.0f, 0.0f);
         accel = Vec2(0.0f, 0.5f);
     }
@@ -432,7 +446,7 @@ void Player::Land() {
         Effect* left = SpawnEffect(kEffectLandDust, p, 0.0f, Vec2(p.x - 50.0f, p.y));
         if (left) left->SetFlip(true);
         SpawnEffect(kEffectLandDust, p, 0.0f, Vec2(p.x + 50.0f, p.y));
-        RequestSe(def->landSe);
+        RequestSe(def->landSe, position.x);
     }
     accel.y = 0.0f;
     velocity.y = 0.0f;
@@ -458,7 +472,7 @@ bool PlayersNeverMiss() { return neverMiss; }
 
 void Player::OnHit(const HitInfo& info) {
     if (!neverMiss && invincibleTimer == 0 && info.hurtsPlayer && CurrentMotionId() != kMissMotion) {
-        RequestSe(kSeMiss);
+        RequestSe(kSeMiss, position.x);
         SetMotion(kMissMotion, false);
         missTimer = kMissFrames;
         ignoreField = true;
@@ -472,7 +486,31 @@ void Player::OnHit(const HitInfo& info) {
     }
 }
 
+int Player::ChargeRingImage() const {
+    if (chargeSheet < 0 || character < 0 || character > 2) return -1;
+    return DeriveImage(character * kChargeRingSize, 0, kChargeRingSize, kChargeRingSize, chargeSheet);
+}
+
+bool Player::ChargeFull() const {
+    return !out && CurrentMotionId() != kMissMotion && def->chargeTime > 0 && chargeCounter >= def->chargeTime;
+}
+
+// While a full charge is held, a ring in the character's colour turns and
+// breathes around it (behind the body, so the body stays readable).
+void Player::DrawChargeRing() const {
+    if (!ChargeFull()) return;
+    const int image = ChargeRingImage();
+    if (image < 0) return;
+    const int t = chargeCounter - def->chargeTime;
+    const int phase = t % 32;
+    const int swing = phase < 16 ? phase : 32 - phase;  // 0..16..0
+    const float scale = (t < 6 ? 1.5f - 0.5f * float(t) / 6.0f : 1.0f) + 0.006f * float(swing);
+    RequestDrawRotated(image, int(position.x), int(position.y), 190 + 4 * swing, scale, float((t * 5) % 360), false,
+                       layer);
+}
+
 void Player::Draw() {
+    DrawChargeRing();
     if (BodyShown()) Charactor::Draw();
     for (std::unique_ptr<Shot>& shot : shots)
         if (shot) shot->Draw();

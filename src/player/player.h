@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "actor/charactor.h"
+#include "actor/copying_ptr.h"
 #include "platform/vec2.h"
 #include "player/character_def.h"
 #include "player/guide.h"
@@ -26,6 +27,8 @@ public:
     // character: a row of kCharacterDefs (nullptr means the Boy).
     Player(int playerIndex, const CharacterDef* character);
     Player(int playerIndex, int character) : Player(playerIndex, CharacterDefOf(character)) {}
+    // A snapshot's copy, shots and all; it is not among the live players.
+    Player(const Player&) = default;
     ~Player() override;
 
     void OnHit(const HitInfo& info) override;
@@ -66,6 +69,9 @@ public:
     int ShotSerial() const { return shotSerial; }
     // False on the frames the invincibility blink hides the body.
     bool BodyShown() const;
+    // A full charge is held (the ring is drawn around the character).
+    bool ChargeFull() const;
+    static constexpr int kChargeRingSize = 64;  // one frame of img/Charge.bmp
 
 private:
     void Control();
@@ -84,6 +90,8 @@ private:
     float GuideAngle();
     bool CanAim(unsigned held) const;
     float Gravity() const;
+    int ChargeRingImage() const;
+    void DrawChargeRing() const;
 
     int playerIndex;
     const CharacterDef* def;
@@ -104,8 +112,9 @@ private:
     bool ignoreField = false;
     Shot shotProtoA;
     Shot shotProtoB;
-    std::unique_ptr<Shot> shots[kShotSlots];
+    CopyingPtr<Shot> shots[kShotSlots];
     Guide guide;
+    int chargeSheet;  // img/Charge.bmp, shared through the image registry
     int missTimer = 0;
     int age = 0;  // stops at 65535
     // The firing serial of the next shot: counts frames like age but never
@@ -117,3 +126,6 @@ private:
 // battle's), for the state lines of permoka-sim.
 int LivePlayerCount();
 const Player* LivePlayerAt(int i);
+// Snapshots: the live players' list as it stands, and putting one back.
+int CopyLivePlayers(Player** out, int max);
+void SetLivePlayers(Player* const* players, int count);

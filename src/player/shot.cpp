@@ -2,6 +2,7 @@
 
 #include "actor/angles.h"
 #include "actor/field.h"
+#include "frame/proc.h"
 #include "platform/data_paths.h"
 #include "platform/error_report.h"
 #include "platform/sound.h"
@@ -37,7 +38,7 @@ Shot::Shot(int kind) : Charactor(DataPath(DefOf(kind).motionFile), kActorShot), 
 Shot::Shot(int shooter, int firingSerial, const Shot& prototype, Vec2 at, float heading)
     : Charactor(prototype, kActorShot), def(prototype.def), kindNumber(prototype.kindNumber), owner(shooter),
       serial(firingSerial) {
-    RequestSe(def->fireSe);
+    RequestSe(def->fireSe, at.x);
     SetMotion(kindNumber, true);
     position = at;
     layer = 9;
@@ -52,7 +53,7 @@ Shot::Shot(int shooter, int firingSerial, const Shot& prototype, Vec2 at, float 
 }
 
 Shot::~Shot() {
-    if (silent) return;
+    if (silent || DiscardingSimulation()) return;
     if (def->end == kShotEndEffect)
         SpawnEffect(def->endKind, position, 0.0f, position);
     else if (def->end == kShotEndBurst) {
@@ -72,7 +73,7 @@ void Shot::Update() {
     float side = float(def->radius);
     Vec2 push;
     if (ReflectInField(next, Vec2(side, side), velocity, push)) {
-        RequestSe(kSeReflect);
+        RequestSe(kSeReflect, next.x);
         if (push.x != 0.0f) velocity.x = -velocity.x;
         if (push.y != 0.0f) velocity.y = -velocity.y;
         next += push;

@@ -50,8 +50,6 @@ void Train::Draw() {
     }
 }
 
-void Train::Release() {
-    if (!loaded || ImagesClosing()) return;
-    UnloadImage(sheet);
-    loaded = false;
-}
+// The sheet stays registered for the run: the next battle, and a snapshot's
+// copy of this one, draw from the same pictures.
+void Train::Release() { loaded = false; }

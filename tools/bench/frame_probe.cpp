@@ -1,9 +1,14 @@
 // permoka-frame-probe: a library that window_bench.sh preloads into the real
 // game to see, from outside the game's code, when frames reach the window.
 //
-// It wraps three SDL calls and passes each straight on:
+// It wraps these SDL calls and passes each straight on:
+// - SDL_CreateWindow (not hidden) / SDL_ShowWindow: the window was put on the
+//   screen. The first time writes "window_shown_ns=<CLOCK_REALTIME>"; until the
+//   first present the window shows no picture of the game.
 // - SDL_RenderPresent / SDL_UpdateWindowSurface: a frame was presented. The
-//   first one writes "first_present_ns=<CLOCK_REALTIME>" to the output file.
+//   first one writes "first_present_ns=<CLOCK_REALTIME>" to the output file,
+//   and "first_present_cpu_ms=" the CPU time (user and system) the process
+//   had used by then: the work of the start, whatever the machine's load.
 // - SDL_PollEvent: the first call after a present is the moment the frame
 //   clock let the loop go on (the loop pumps events right after its wait), so
 //   its time against the 60 Hz schedule is how late the frame was.
@@ -18,6 +23,7 @@
 // The output file is PERMOKA_PROBE_OUT (nothing is written without it).
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -36,6 +42,7 @@ int wakeCount = 0;
 bool measuring = false;
 bool presentedSinceWake = false;
 bool firstPresentSeen = false;
+bool shownSeen = false;
 volatile sig_atomic_t startRequested = 0;
 volatile sig_atomic_t stopRequested = 0;
 
@@ -106,10 +113,26 @@ void Presented() {
     if (!firstPresentSeen) {
         firstPresentSeen = true;
         char line[64];
-        std::snprintf(line, sizeof line, "first_present_ns=%lld\n", static_cast<long long>(Now(CLOCK_REALTIME)));
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        int64_t now = Now(CLOCK_REALTIME);
+        // The CPU time first: a reader that sees the time sees both.
+        std::snprintf(line, sizeof line, "first_present_cpu_ms=%.1f\n", cpu);
+        Append(line);
+        std::snprintf(line, sizeof line, "first_present_ns=%lld\n", static_cast<long long>(now));
         Append(line);
     }
     presentedSinceWake = true;
+}
+
+void Shown() {
+    if (shownSeen) return;
+    shownSeen = true;
+    char line[64];
+    std::snprintf(line, sizeof line, "window_shown_ns=%lld\n", static_cast<long long>(Now(CLOCK_REALTIME)));
+    Append(line);
 }
 
 void Woke() {
@@ -137,6 +160,20 @@ F Next(const char* name) {
 }  // namespace
 
 extern "C" {
+
+void* SDL_CreateWindow(const char* title, int x, int y, int w, int h, uint32_t flags) {
+    static auto next = Next<void* (*)(const char*, int, int, int, int, uint32_t)>("SDL_CreateWindow");
+    void* window = next(title, x, y, w, h, flags);
+    constexpr uint32_t kHidden = 0x8;  // SDL_WINDOW_HIDDEN
+    if (window && !(flags & kHidden)) Shown();
+    return window;
+}
+
+void SDL_ShowWindow(void* window) {
+    static auto next = Next<void (*)(void*)>("SDL_ShowWindow");
+    next(window);
+    Shown();
+}
 
 void SDL_RenderPresent(void* renderer) {
     static auto next = Next<void (*)(void*)>("SDL_RenderPresent");

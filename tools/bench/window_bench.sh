@@ -15,9 +15,13 @@
 #   --rounds R       measure every build R times, reporting the median (default 1)
 #   --modes LIST     windowed,fullscreen (default both)
 #   --shots DIR      keep a screenshot of the title and of the battle of every run
+#   --screen WxH     size of the X screen, and so of full screen (default 1024x768)
 #
 # Per build and mode it prints:
 #   start_ms       exec to the first presented frame
+#   start_cpu_ms   CPU time the game used up to its first frame (less swayed by load)
+#   shown_ms       exec to the window put on the screen
+#   blank_ms       how long the window was on the screen before its first frame
 #   title_cpu      CPU of the game process over S seconds at the title, % of one core
 #   battle_cpu     the same in a one-player battle at 1-A
 #   xvfb_cpu       the X server's share while the battle runs (work the game hands it)
@@ -36,6 +40,7 @@ pacing=60
 rounds=1
 modes="windowed,fullscreen"
 shots=""
+screen=1024x768
 builds=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -45,7 +50,8 @@ while [ $# -gt 0 ]; do
         --rounds) rounds="$2"; shift 2 ;;
         --modes) modes="$2"; shift 2 ;;
         --shots) shots="$2"; shift 2 ;;
-        -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --screen) screen="$2"; shift 2 ;;
+        -h|--help) sed -n '2,34p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "window_bench: unknown option $1" >&2; exit 2 ;;
         *) builds+=("$(cd "$1" && pwd)"); shift ;;
     esac
@@ -77,11 +83,11 @@ cleanup() {
 trap cleanup EXIT
 
 if [ -n "$display" ]; then
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    Xvfb ":$display" -screen 0 ${screen}x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
 else
     # Xvfb picks a free display itself and writes its number to fd 3.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 ${screen}x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
     display=$(head -1 "$work/display")
@@ -144,6 +150,11 @@ run_once() {
     local first_ns
     first_ns=$(sed -n 's/first_present_ns=//p' "$probe_out")
     echo "start_ms=$(( (first_ns - start_ns) / 1000000 ))"
+    echo "start_cpu_ms=$(sed -n 's/first_present_cpu_ms=//p' "$probe_out")"
+    local shown_ns
+    shown_ns=$(sed -n 's/window_shown_ns=//p' "$probe_out")
+    [ -n "$shown_ns" ] && echo "shown_ms=$(( (shown_ns - start_ns) / 1000000 ))" &&
+        echo "blank_ms=$(( first_ns > shown_ns ? (first_ns - shown_ns) / 1000000 : 0 ))"
     local window
     wait_for 10 sh -c "xdotool search --classname permoka > '$dir/wid'" || true
     window=$(head -1 "$dir/wid")
@@ -188,11 +199,11 @@ for round in $(seq "$rounds"); do
     done
 done
 
-keys=(start_ms title_cpu battle_cpu xvfb_cpu peak_rss_mb threads title_late_max_ms battle_late_max_ms)
+keys=(start_ms start_cpu_ms shown_ms blank_ms title_cpu battle_cpu xvfb_cpu peak_rss_mb threads title_late_max_ms battle_late_max_ms)
 echo "window bench: $(nproc) cores, ${seconds} s per figure, $rounds round(s), median shown"
 for i in "${!builds[@]}"; do echo "  build $i: ${builds[$i]}"; done
 for mode in "${mode_list[@]}"; do
-    [ "$mode" = windowed ] && size="800x600 window" || size="full screen 1024x768"
+    [ "$mode" = windowed ] && size="800x600 window" || size="full screen $screen"
     printf '\n%-20s' "$mode ($size)"
     for i in "${!builds[@]}"; do printf '%12s' "build $i"; done
     echo

@@ -43,6 +43,7 @@
 #include "player/player.h"
 #include "bot_player.h"
 #include "frame_cost_stats.h"
+#include "rollback_test.h"
 #include "sim_options.h"
 #include "sim_output.h"
 #include "stage_curve.h"
@@ -562,7 +563,10 @@ int main(int argc, char** argv) {
         start.saveOnExit = false;
         start.recordReplays = false;
     }
-    int status = RunGame(start, driver);
+    RollbackReport rollback;
+    int status = options.rollbackEvery > 0 ? RunWithRollbackTest(start, driver, options.rollbackEvery, rollback)
+                                           : RunGame(start, driver);
+    if (options.rollbackEvery > 0) PrintRollbackReport(rollback, options.rollbackEvery);
     SetSoundLog(nullptr);
     outputsOk = driver.FinishOutputs();
     if (status != 0) return status;

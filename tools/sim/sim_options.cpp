@@ -21,11 +21,12 @@ constexpr KeyName kKeyNames[] = {
     {"escape", 1},
 };
 
-bool ParseInt(const char* text, long low, long high, long& value) {
+// long long: long is only 32 bits on some targets (wasm32), too short for seeds and pad bits.
+bool ParseInt(const char* text, long long low, long long high, long long& value) {
     if (!text || !*text) return false;
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(text, &end, 10);
+    long long v = std::strtoll(text, &end, 10);
     if (*end || errno || v < low || v > high) return false;
     value = v;
     return true;
@@ -51,7 +52,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             out = argv[++i];
             return true;
         };
-        auto number = [&](long low, long high, long& out) {
+        auto number = [&](long long low, long long high, long long& out) {
             const char* text = nullptr;
             if (!value(text)) return false;
             if (!ParseInt(text, low, high, out)) {
@@ -61,7 +62,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             return true;
         };
         const char* text = nullptr;
-        long n = 0;
+        long long n = 0;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
             return true;
@@ -78,7 +79,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!value(text)) return false;
             o.inputPath = text;
         } else if (arg == "--random-input") {
-            if (!number(0, 4294967295L, n)) return false;
+            if (!number(0, 4294967295LL, n)) return false;
             o.randomInput = true;
             o.randomSeed = static_cast<uint32_t>(n);
         } else if (arg == "--start") {
@@ -93,7 +94,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!value(text)) return false;
             std::string list = text;
             size_t comma = list.find(',');
-            long a = 0, b = -1;
+            long long a = 0, b = -1;
             if (!ParseInt(list.substr(0, comma).c_str(), 0, 2, a) ||
                 (comma != std::string::npos && !ParseInt(list.substr(comma + 1).c_str(), 0, 2, b))) {
                 error = "--chars: expected A or A,B with characters 0..2: " + list;
@@ -116,7 +117,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             if (!value(text)) return false;
             std::string shot = text;
             size_t colon = shot.find(':');
-            long frame = 0;
+            long long frame = 0;
             if (colon == std::string::npos || colon + 1 >= shot.size() ||
                 !ParseInt(shot.substr(0, colon).c_str(), 0, 100000000, frame)) {
                 error = "--shot: expected FRAME:PATH: " + shot;
@@ -139,7 +140,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
             for (size_t begin = 0; begin <= list.size();) {
                 size_t comma = list.find(',', begin);
                 if (comma == std::string::npos) comma = list.size();
-                long kind = 0;
+                long long kind = 0;
                 if (!ParseInt(list.substr(begin, comma - begin).c_str(), 1, 48, kind)) {
                     error = "--enemies: expected KIND[,KIND...] with kinds 1..48: " + list;
                     return false;
@@ -155,7 +156,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
                 return false;
             }
         } else if (arg == "--bot-seed") {
-            if (!number(0, 4294967295L, n)) return false;
+            if (!number(0, 4294967295LL, n)) return false;
             o.botSeed = static_cast<uint32_t>(n);
         } else if (arg == "--replay") {
             // Plays the recording's own frames from its battle's first frame.
@@ -217,6 +218,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error) {
         error = "--chars: the two players need different characters";
         return false;
     }
+    // Checking a recording needs only its logic: pictures (and with them the
+    // sounds' way out) are made only when a shot or the audio log asks. A
+    // long paused recording then checks in seconds instead of most of an hour.
+    if (!o.replayPath.empty() && o.rerecordPath.empty() && o.audioLogPath.empty()) o.noPictures = true;
     // A picture the run can never reach (a replay and a bot end when their game does).
     if (o.replayPath.empty() && o.bot.empty()) {
         for (const SimOptions::Shot& shot : o.shots) {
@@ -238,7 +243,7 @@ const char* SimUsage() {
            "                   [--audio-log FILE] [--invincible] [--stress]\n"
            "                   [--enemies KIND[,KIND...]] [--dump-stages]\n"
            "                   [--bot random|timer|aim [--bot-seed N]]\n"
-           "                   [--soak] [--draw-every N]\n"
+           "                   [--soak] [--draw-every N] [--no-pictures] [--rollback-test N]\n"
            "                   [--replay FILE [--rerecord OUT]]\n"
            "       permoka-sim --help\n"
            "\n"
@@ -262,6 +267,8 @@ const char* SimUsage() {
            "  --bot LEVEL          a scripted player 1 plays from --start to the end\n"
            "  --soak               a second summary line of games, areas and memory\n"
            "  --draw-every N       make the picture on every Nth frame only\n"
+           "  --no-pictures        no picture step at all (but for --shot frames)\n"
+           "  --rollback-test N    every N frames: save, play N frames wrongly, restore\n"
            "  --replay FILE        play a recording and check its outcome\n"
            "  --rerecord OUT       with --replay: write the game as it went as a new recording\n"
            "\n"
@@ -304,7 +311,7 @@ bool ParseInputScript(const std::string& text, const std::string& name, std::vec
             error = name + ":" + std::to_string(lineNumber) + ": " + why;
             return false;
         };
-        long frame = 0;
+        long long frame = 0;
         if (!ParseInt(word.c_str(), 0, 100000000, frame)) return fail("expected a frame number, found \"" + word + "\"");
         if (frame <= lastFrame) return fail("frame " + word + " is not after the previous line's frame");
         lastFrame = static_cast<int>(frame);
@@ -312,8 +319,8 @@ bool ParseInputScript(const std::string& text, const std::string& name, std::vec
         change.frame = static_cast<int>(frame);
         while (words >> word) {
             if (word.rfind("pad1=", 0) == 0 || word.rfind("pad2=", 0) == 0) {
-                long bits = 0;
-                if (!ParseInt(word.c_str() + 5, 0, 4294967295L, bits)) return fail("bad pad bits in \"" + word + "\"");
+                long long bits = 0;
+                if (!ParseInt(word.c_str() + 5, 0, 4294967295LL, bits)) return fail("bad pad bits in \"" + word + "\"");
                 change.pads[word[3] - '1'] = static_cast<uint32_t>(bits);
                 continue;
             }

@@ -69,4 +69,8 @@ kill -TERM $game; wait $game || true
 "$build/tools/sound/permoka-mix" wav "$work/mix.raw" "$out.wav" "${format[@]}"
 sox "$out.wav" -n remix - gain -3 rate 11025 spectrogram -x 1600 -y 400 -t "permoka $mode" -o "$out.png"
 "$build/tools/sound/permoka-mix" stat "$work/mix.raw" "${format[@]}" --from 4 | sed "s|^[^:]*:|$mode (from 4 s):|"
+# How far left and right differ: the RMS of (L-R)/2 against that of (L+R)/2.
+side=$(sox "$out.wav" -n trim 4 remix 1v0.5,2v-0.5 stat 2>&1 | awk '/RMS +amplitude/{print $3}')
+mid=$(sox "$out.wav" -n trim 4 remix 1v0.5,2v0.5 stat 2>&1 | awk '/RMS +amplitude/{print $3}')
+echo "$mode stereo: side rms=$side mid rms=$mid"
 echo "wrote $out.wav and $out.png"

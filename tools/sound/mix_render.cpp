@@ -94,36 +94,52 @@ Render RenderMix(const MixSounds& sounds, const std::vector<LogEvent>& log, int 
         }
     }
 
-    // Effects: three voices each; a fourth play takes over the voices in turn,
-    // cutting the one it takes short.
-    const size_t voiceCount = sounds.effects.size() * 3;
+    // Effects: each with the game's number of voices; a play beyond them takes
+    // over the voices in turn, cutting the one it takes short. The log holds
+    // only what the game's EffectGate let through; run over the same plays,
+    // the gate gives the duck on the busy effects, frame by frame.
+    std::vector<int> firstVoice(sounds.effects.size() + 1, 0);
+    for (size_t e = 0; e < sounds.effects.size(); ++e)
+        firstVoice[e + 1] = firstVoice[e] + EffectMixOf(static_cast<int>(e)).voices;
     std::vector<int> nextVoice(sounds.effects.size(), 0);
     struct Play {
         long start, end;
         int effect;
     };
     std::vector<Play> plays;
-    std::vector<long> voiceEnd(voiceCount, -1);
-    std::vector<size_t> voicePlay(voiceCount, SIZE_MAX);
-    for (const LogEvent& e : log) {
-        if (e.bgm || e.number < 0 || e.number >= static_cast<int>(sounds.effects.size())) continue;
-        const long length = static_cast<long>(sounds.effects[e.number].size());
-        const long at = static_cast<long>(e.frame) * kSamplesPerFrame;
-        int chosen = -1;
-        for (int k = 0; k < 3 && chosen < 0; ++k)
-            if (voiceEnd[e.number * 3 + k] <= at) chosen = e.number * 3 + k;
-        if (chosen < 0) {
-            chosen = e.number * 3 + nextVoice[e.number];
-            nextVoice[e.number] = (nextVoice[e.number] + 1) % 3;
-            plays[voicePlay[chosen]].end = at;
+    std::vector<long> voiceEnd(static_cast<size_t>(firstVoice.back()), -1);
+    std::vector<size_t> voicePlay(voiceEnd.size(), SIZE_MAX);
+    std::vector<float> busyGain(static_cast<size_t>(frames) + 1, 1.0f);
+    EffectGate gate;
+    size_t next = 0;
+    for (int frame = 0; frame <= frames; ++frame) {
+        gate.BeginFrame();
+        for (; next < log.size() && log[next].frame <= frame; ++next) {
+            const LogEvent& e = log[next];
+            if (e.bgm || e.number < 0 || e.number >= static_cast<int>(sounds.effects.size())) continue;
+            gate.Admit(e.number);
+            const int voices = EffectMixOf(e.number).voices;
+            const long length = static_cast<long>(sounds.effects[e.number].size());
+            const long at = static_cast<long>(e.frame) * kSamplesPerFrame;
+            int chosen = -1;
+            for (int k = 0; k < voices && chosen < 0; ++k)
+                if (voiceEnd[firstVoice[e.number] + k] <= at) chosen = firstVoice[e.number] + k;
+            if (chosen < 0) {
+                chosen = firstVoice[e.number] + nextVoice[e.number];
+                nextVoice[e.number] = (nextVoice[e.number] + 1) % voices;
+                plays[voicePlay[chosen]].end = at;
+            }
+            voiceEnd[chosen] = at + length;
+            voicePlay[chosen] = plays.size();
+            plays.push_back({at, at + length, e.number});
         }
-        voiceEnd[chosen] = at + length;
-        voicePlay[chosen] = plays.size();
-        plays.push_back({at, at + length, e.number});
+        busyGain[frame] = gate.BusyGain();
     }
     for (const Play& p : plays) {
         const std::vector<float>& fx = sounds.effects[p.effect];
-        for (long i = p.start; i < std::min(p.end, total); ++i) sum[i] += fx[i - p.start] * se;
+        const bool busy = EffectMixOf(p.effect).rank == SeRank::kBusy;
+        for (long i = p.start; i < std::min(p.end, total); ++i)
+            sum[i] += fx[i - p.start] * se * (busy ? busyGain[i / kSamplesPerFrame] : 1.0f);
     }
 
     Render r;

@@ -456,15 +456,25 @@ bool BuildEffects(DataFiles& out, std::string& error) {
     mb.Add(36, Dust(30, 12, 4, 5, true));
     mb.Add(37, Twinkles(16, 3, 6, kWhite, kCream, 7.5f, 4.0f));
     mb.Add(38, Twinkles(16, 4, 5, kYellow, kWhite, 7.5f, 3.0f));
-    {  // rising bubble
+    {  // rising bubble: scenery, so soft and pale: a thin pale rim, a see-through
+       // dithered inside and a glint; no dark outline like the bullets have
+       // (the game draws it translucent as well)
         std::vector<Frame> f;
         for (int i = 0; i < 2; ++i) {
             Canvas c(18, 18);
-            Oval(c, 9, 9, 7.5f + i * 0.5f, 7.5f - i * 0.5f, kInk);
-            Oval(c, 9, 9, 6.5f + i * 0.5f, 6.5f - i * 0.5f, kSky);
-            Oval(c, 9, 9, 5.0f + i * 0.5f, 5.0f - i * 0.5f, kKey);
-            Disc(c, 6, 6, 1.8f, kWhite);
-            Outline(c, kInk);
+            const float rx = 7.0f + i * 0.4f, ry = 7.0f - i * 0.4f;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < 18; ++x) {
+                    float dx = (x + 0.5f - 9) / rx, dy = (y + 0.5f - 9) / ry;
+                    float d = dx * dx + dy * dy;
+                    if (d > 1.0f) continue;
+                    if (d > 0.72f)
+                        c.Set(x, y, kPale);
+                    else if ((x + y) % 3 == 0)
+                        c.Set(x, y, kCyan);
+                }
+            Disc(c, 6.2f, 6.2f, 1.6f, kWhite);
+            c.Set(11, 12, kWhite);
             f.push_back({c, 12});
         }
         mb.Add(39, f);

@@ -1,5 +1,7 @@
 // The enemy motion files: the table of which routine draws which file, and how
 // many frames each motion has.
+#include <string>
+
 #include "pictures/art.h"
 #include "pictures/catalogue.h"
 #include "pictures/enemies.h"
@@ -71,9 +73,28 @@ const EnemyArt kEnemies[] = {
 
 // One frame as the game sees it: drawn facing right, mirrored for a file whose
 // pictures face left.
+// A ring outside the ink for the enemies that were measured to sink into a
+// backdrop they fly over (tools/contrast): a light rim on dusk and dark
+// underpasses, a second ink ring on snow and pale skies.
+uint8_t RimOf(const char* stem) {
+    static const struct {
+        const char* stem;
+        uint8_t rim;
+    } kRims[] = {
+        {"En_ScytheChu", kPink}, {"En_VertDN", kPale},  {"En_VertUN", kPale},    {"En_HoverN", kTan},
+        {"En_CarN", kPale},      {"En_FallN", kPale},   {"En_FireBomb", kYellow}, {"En_Volcano", kOrange},
+        {"En_Windy", kInk},      {"En_SnowBall", kInk}, {"En_Yeti", kInk},        {"En_IceTetran", kInk},
+        {"En_Snow", kInk},       {"En_CottonN", kInk},
+    };
+    for (const auto& r : kRims)
+        if (std::string(r.stem) == stem) return r.rim;
+    return kKey;
+}
+
 Canvas Draw(const EnemyArt& e, int size, int id, int t, bool facesLeft) {
     Canvas c(size, size);
     e.draw(c, id, t);
+    if (const uint8_t rim = RimOf(e.stem); rim != kKey) Outline(c, rim);
     return facesLeft ? MirrorX(c) : c;
 }
 

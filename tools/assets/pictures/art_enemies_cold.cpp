@@ -195,10 +195,10 @@ PERMOKA_ENEMY(Yeti) {
     // A little yeti: white fur, blue face; it throws snowballs and floats off.
     const bool up = id == 26, throwing = id == 27;
     float br = (t % 2) ? -0.5f : 0.0f;
-    Ball(c, 12, 32, 4.5f, 3, ramp::Snow);
-    Ball(c, 24, 32, 4.5f, 3, ramp::Snow);
-    Ball(c, 7, up ? 10.0f : 22.0f, 3.5f, 7, ramp::Snow, up ? -30.0f : 15.0f);
-    Ball(c, 18, 20 + br, 12, 12, ramp::Snow);
+    Ball(c, 12, 32, 4.5f, 3, ramp::White);
+    Ball(c, 24, 32, 4.5f, 3, ramp::White);
+    Ball(c, 7, up ? 10.0f : 22.0f, 3.5f, 7, ramp::White, up ? -30.0f : 15.0f);
+    Ball(c, 18, 20 + br, 12, 12, ramp::White);
     for (int i = 0; i < 5; ++i) Line(c, 10 + i * 4.0f, 27 + br, 11 + i * 4.0f, 31 + br, kGreyLight);
     Mask face(c.w, c.h);
     face.Ellipse(20, 17 + br, 7, 5.5f);
@@ -207,10 +207,10 @@ PERMOKA_ENEMY(Yeti) {
     Line(c, 18, 20 + br, 23, 20 + br, kInk, 1.2f);
     c.Set(19, 21 + int(br), kWhite);
     if (throwing) {
-        Ball(c, 29, 8, 3.5f, 7, ramp::Snow, -20);
+        Ball(c, 29, 8, 3.5f, 7, ramp::White, -20);
         Ball(c, 31, 3.5f, 3.5f, 3.5f, ramp::Cyan);
     } else {
-        Ball(c, 29, up ? 10.0f : 22.0f, 3.5f, 7, ramp::Snow, up ? 30.0f : -15.0f);
+        Ball(c, 29, up ? 10.0f : 22.0f, 3.5f, 7, ramp::White, up ? 30.0f : -15.0f);
     }
 }
 
@@ -218,7 +218,7 @@ PERMOKA_ENEMY(SnowBall) {
     // Blue-shaded and ringed twice so it reads against the snow it flies over.
     float a = -t * 45.0f;
     Disc(c, 18, 18, 15.6f, kInk);
-    Ball(c, 18, 18, 14, 14, ramp::Snow);
+    Ball(c, 18, 18, 14, 14, ramp::White);
     for (int i = 0; i < 4; ++i) {
         V2 p = Rot({18 + 8.0f, 18}, {18, 18}, a + i * 90);
         Disc(c, p.x, p.y, 1.3f, kSky);
@@ -265,12 +265,12 @@ PERMOKA_ENEMY(Windy) {
     // The blizzard spirit: a puffed-up storm cloud with a face that blows snow.
     const bool blow = id == 26;
     float pf = blow ? 2.0f : ((t % 2) ? 1.0f : 0.0f);
-    Ball(c, 14, 40, 11, 10, ramp::Grey);
-    Ball(c, 46, 44, 12, 9, ramp::Grey);
-    Ball(c, 16, 22, 10, 9, ramp::Snow);
-    Ball(c, 34, 14, 13, 11, ramp::Snow);
-    Ball(c, 50, 24, 9, 8, ramp::Snow);
-    Ball(c, 30, 34, 24 + pf, 19 + pf, ramp::Snow);
+    Ball(c, 14, 40, 11, 10, ramp::Dark);
+    Ball(c, 46, 44, 12, 9, ramp::Dark);
+    Ball(c, 16, 22, 10, 9, ramp::Grey);
+    Ball(c, 34, 14, 13, 11, ramp::Grey);
+    Ball(c, 50, 24, 9, 8, ramp::Grey);
+    Ball(c, 30, 34, 24 + pf, 19 + pf, ramp::Grey);
     Oval(c, 19, 40, 4, 2.5f, kPink);
     Oval(c, 43, 40, 4, 2.5f, kPink);
     EnemyEyes(c, 25, 31, 39, 31, 3.8f, id);

@@ -85,10 +85,10 @@ PERMOKA_ENEMY(WindN) {
 PERMOKA_ENEMY(CottonN) {
     // A cotton puff with small eyes.
     float b = t ? -1.0f : 0.0f;
-    Ball(c, 11, 20 + b, 7, 7, ramp::White);
-    Ball(c, 25, 20 - b, 7, 7, ramp::White);
-    Ball(c, 18, 24, 9, 6.5f, ramp::White);
-    Ball(c, 18, 14 + b, 9, 8, ramp::White);
+    Ball(c, 11, 20 + b, 7, 7, ramp::Skin);
+    Ball(c, 25, 20 - b, 7, 7, ramp::Skin);
+    Ball(c, 18, 24, 9, 6.5f, ramp::Skin);
+    Ball(c, 18, 14 + b, 9, 8, ramp::Skin);
     EnemyEyes(c, 16, 17 + b, 22, 17 + b, 1.8f, id);
     Oval(c, 12, 21, 1.5f, 1, kPink);
 }
@@ -180,7 +180,8 @@ PERMOKA_ENEMY(CrabN) {
 
 PERMOKA_ENEMY(Hitode) {
     // A starfish cartwheeling as it bounces.
-    Poly(c, Star(18, 18, 16.5f, 7.5f, 5, float(t) * 18.0f), ramp::Orange);
+    // Coral red, not orange: 2-C's sand and girders are orange.
+    Poly(c, Star(18, 18, 16.5f, 7.5f, 5, float(t) * 18.0f), ramp::Hot);
     for (int i = 0; i < 5; ++i) {
         float a = (90 + i * 72 + t * 18) * kRad;
         Disc(c, 18 + std::cos(a) * 9, 18 - std::sin(a) * 9, 1.1f, kCream);
@@ -220,11 +221,12 @@ PERMOKA_ENEMY(Fish) {
     // its target through every angle, so its two sides are the same: the upper
     // half is drawn, then mirrored. Its tail and side fins beat in turn.
     const float beat = (t % 2) ? 1.0f : 0.0f;
-    Poly(c, {{10, 18}, {1, 9 + beat * 3}, {4.5f, 18}}, ramp::Cyan);  // forked tail
-    Poly(c, {{22, 13}, {14 - beat * 2, 4 + beat * 2}, {16, 13}}, ramp::Cyan);  // side fin
-    Ball(c, 19.5f, 18, 14.5f, 7.5f, ramp::Blue);
-    Line(c, 9, 17.5f, 27, 17.5f, kIndigo, 1.2f);  // the dark back line
-    Line(c, 12, 13.5f, 22, 13, kSky, 1.0f);
+    // A gold fish with red fins, to read on 2-C's blue sea.
+    Poly(c, {{10, 18}, {1, 9 + beat * 3}, {4.5f, 18}}, ramp::Red);  // forked tail
+    Poly(c, {{22, 13}, {14 - beat * 2, 4 + beat * 2}, {16, 13}}, ramp::Red);  // side fin
+    Ball(c, 19.5f, 18, 14.5f, 7.5f, ramp::Gold);
+    Line(c, 9, 17.5f, 27, 17.5f, kBrown, 1.2f);  // the dark back line
+    Line(c, 12, 13.5f, 22, 13, kCream, 1.0f);
     if (id == 8) XEye(c, 28, 13.8f, 1.8f);
     else Eye(c, 28, 14, 2.3f, 0.8f, 0.0f, true);
     Line(c, 32, 16.5f, 34.5f, 17.6f, kInk, 1.0f);  // grin at the snout

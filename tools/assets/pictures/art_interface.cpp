@@ -129,9 +129,42 @@ Canvas Plate(const Ramp& r) {
 
 }  // namespace
 
+constexpr int kChargeRingSize = 64;  // one frame; the player draws it centred on the character
+
 bool BuildInterface(DataFiles& out, std::string& error) {
     const char* stems[3] = {"Boy", "Girl", "Space"};
     for (int ch = 0; ch < 3; ++ch) AddPicture(out, std::string("Life_") + stems[ch] + ".bmp", Head(ch, 24));
+    {  // charge full: a ring in each character's colour (Boy blue, Girl pink, Space cyan), held while the
+       // shot button is; ringed with ink so it reads on any sky and never looks like a star or a shot
+        Canvas ring(3 * kChargeRingSize, kChargeRingSize);
+        const uint8_t outer[3] = {kBlue, kHotPink, kCyan};
+        const uint8_t inner[3] = {kSky, kPink, kPale};
+        const float c = kChargeRingSize / 2.0f;
+        for (int ch = 0; ch < 3; ++ch) {
+            const float ox = float(ch * kChargeRingSize) + c;
+            for (int y = 0; y < kChargeRingSize; ++y)
+                for (int x = 0; x < kChargeRingSize; ++x) {
+                    float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+                    float d = std::sqrt(dx * dx + dy * dy);
+                    uint8_t col = kKey;
+                    if (d >= 27.0f && d < 28.5f) col = kInk;
+                    else if (d >= 24.5f && d < 27.0f) col = outer[ch];
+                    else if (d >= 23.0f && d < 24.5f) col = inner[ch];
+                    else if (d >= 22.0f && d < 23.0f) col = kWhite;
+                    else if (d >= 21.0f && d < 22.0f) col = kInk;
+                    if (col != kKey) ring.Set(ch * kChargeRingSize + x, y, col);
+                }
+            // Three beads on the ring: turned by the game, they show the ring spinning.
+            for (int k = 0; k < 3; ++k) {
+                float a = float(k) * 2.0943951f;
+                float bx = ox + std::cos(a) * 24.7f, by = c - std::sin(a) * 24.7f;
+                Disc(ring, bx, by, 4.2f, kInk);
+                Disc(ring, bx, by, 3.2f, kWhite);
+                Disc(ring, bx - 0.8f, by - 0.8f, 1.4f, inner[ch]);
+            }
+        }
+        AddPicture(out, "Charge.bmp", ring);
+    }
     {  // window icon: the Boy on a round badge
         Canvas icon(64, 64);
         Ball(icon, 32, 32, 30, 30, ramp::Gold);

@@ -7,6 +7,8 @@
 
 namespace pic {
 
+constexpr int kHorizonWidth = 400, kHorizonHeight = 128;  // the game tiles it across the field
+
 namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kRad = kPi / 180.0f;
@@ -593,6 +595,110 @@ Canvas Planet(int i) {
     return c;
 }
 
+
+// The far horizon of a world's first two areas, drawn low behind the field and
+// tiled across it: in the A stage the world's rim seen from above the clouds
+// (a curved band in the world's colours with its own lights), in the B stage
+// the world's skyline at dusk against a glowing horizon. Muted, so nothing in
+// front of it is lost; the tile wraps at its width.
+Canvas Horizon(int world, bool dusk) {
+    const int w = kHorizonWidth, h = kHorizonHeight;
+    Canvas c(w, h);
+    const float tau = 6.2831853f;
+    auto wave = [&](float x, int n, float phase) { return std::sin(tau * (x * n / float(w)) + phase); };
+    Rng rng(0x4852u + uint32_t(world) * 7u + (dusk ? 100u : 0u));
+    if (!dusk) {
+        // Ground, rim light and haze above it.
+        const uint8_t ground[5] = {kForest, kIndigo, kPlum, kNight, kSteel};
+        const uint8_t deep[5] = {kOliveDark, kSpace, kBrownDark, kSpace, kSlate};
+        const uint8_t rim[5] = {kLime, kCyan, kOrange, kPurple, kPale};
+        const uint8_t haze[5] = {kGreen, kSky, kRed, kPlum, kSky};
+        const uint8_t light[5] = {kCream, kWhite, kYellow, kYellow, kWhite};
+        for (int x = 0; x < w; ++x) {
+            const int top = int(h * 0.55f + 6.0f * wave(float(x), 1, 0.0f) + 2.0f * wave(float(x), 3, 1.0f));
+            for (int y = top - 14; y < top; ++y)
+                if (Dither(x, y, float(top - y) / 14.0f, haze[world], kKey) == haze[world]) c.Set(x, y, haze[world]);
+            c.Set(x, top, rim[world]);
+            c.Set(x, top + 1, rim[world]);
+            for (int y = top + 2; y < h; ++y)
+                c.Set(x, y, Dither(x, y, float(y - top) / float(h - top), ground[world], deep[world]));
+        }
+        // Each world's own marks on its face: cloud banks, islands, lava, town lights, ice cracks.
+        for (int k = 0; k < 26; ++k) {
+            const float x = rng.Float(0, float(w)), y = rng.Float(h * 0.68f, h - 6.0f);
+            if (world == 0 || world == 1)
+                Oval(c, x, y, rng.Float(5, 12), rng.Float(1.2f, 2.4f), world == 0 ? kGreen : kPale);
+            else if (world == 2)
+                Disc(c, x, y, rng.Float(0.8f, 1.8f), k % 3 ? kRed : kYellow);
+            else if (world == 3)
+                for (int d = 0; d < 4; ++d) c.Set(int(x) + d * 3 % w, int(y) + d % 2, light[world]);
+            else
+                Line(c, x, y, x + rng.Float(6, 14), y + rng.Float(-1.5f, 1.5f), kPale);
+        }
+        return c;
+    }
+    // Dusk: a glowing horizon line and the skyline standing on it.
+    const uint8_t glow[5] = {kOchre, kRose, kRed, kPurple, kSky};
+    const uint8_t land[5] = {kOliveDark, kSlate, kBrownDark, kInk, kIndigo};
+    const int base = h - 26;
+    for (int x = 0; x < w; ++x) {
+        for (int y = base - 10; y < base; ++y)
+            if (Dither(x, y, float(base - y) / 10.0f, glow[world], kKey) == glow[world]) c.Set(x, y, glow[world]);
+        for (int y = base; y < h; ++y) c.Set(x, y, land[world]);
+    }
+    auto column = [&](int x, int top, uint8_t col) {
+        int xx = ((x % w) + w) % w;
+        for (int y = top; y < h; ++y) c.Set(xx, y, col);
+    };
+    switch (world) {
+        case 0:  // rolling hills with round trees
+            for (int x = 0; x < w; ++x) column(x, int(base - 14 - 10 * wave(float(x), 2, 0.5f) - 5 * wave(float(x), 5, 2.0f)), land[0]);
+            for (int k = 0; k < 9; ++k) {
+                float x = rng.Float(0, float(w));
+                int top = int(base - 14 - 10 * wave(x, 2, 0.5f) - 5 * wave(x, 5, 2.0f));
+                column(int(x), top - 10, land[0]);
+                for (int d = -1; d <= 1; d++) {
+                    Disc(c, std::fmod(x + d * 400.0f + w, float(w)), float(top - 14), 7.0f, land[0]);
+                }
+            }
+            break;
+        case 1:  // the sea's edge with islands and palms
+            for (int k = 0; k < 3; ++k) {
+                float cx = 60.0f + k * 140.0f + rng.Float(-20, 20);
+                Oval(c, cx, float(base), rng.Float(30, 50), rng.Float(8, 14), land[1]);
+                float px = cx + rng.Float(-10, 10);
+                Line(c, px, float(base - 8), px + 4, float(base - 30), land[1], 2.0f);
+                for (int f = 0; f < 5; ++f) Line(c, px + 4, float(base - 30), px + 4 + std::cos(f * 1.2f + 0.3f) * 12, float(base - 30) + std::fabs(std::sin(f * 1.2f + 0.3f)) * 6 - 2, land[1], 2.0f);
+            }
+            for (int x = 0; x < w; x += 7) c.Set(x, base + 6 + (x / 7) % 3 * 5, kSky);
+            break;
+        case 2:  // smoking cones with glowing tops
+            for (int k = 0; k < 3; ++k) {
+                float cx = 70.0f + k * 130.0f, hgt = rng.Float(40, 70), half = hgt * 1.3f;
+                FlatPoly(c, {{cx - half, float(base + 1)}, {cx - 8, float(base) - hgt}, {cx + 8, float(base) - hgt}, {cx + half, float(base + 1)}}, land[2]);
+                Line(c, cx - 7, float(base) - hgt, cx + 7, float(base) - hgt, kRed, 2.0f);
+                for (int p = 0; p < 6; ++p) Disc(c, cx + p * 3.0f, float(base) - hgt - 6 - p * 6, 3.0f + p * 0.8f, p % 2 ? kGreyDarker : kGreyDark);
+            }
+            break;
+        case 3:  // a row of roofs with lit windows
+            for (int x = 0; x < w;) {
+                int bw = 24 + rng.Int(0, 20), bh = 16 + rng.Int(0, 26);
+                for (int xx = x; xx < x + bw && xx < w; ++xx) column(xx, base - bh + std::abs(xx - x - bw / 2) / 2, land[3]);
+                for (int k = 0; k < 2; ++k)
+                    if (x + 6 + k * 10 < w - 3) FillRect(c, x + 6 + k * 10, base - bh / 2, 3, 4, kYellow);
+                x += bw + 2;
+            }
+            break;
+        default:  // snowy peaks
+            for (int k = 0; k < 5; ++k) {
+                float cx = 40.0f + k * 80.0f + rng.Float(-15, 15), hgt = rng.Float(35, 75);
+                FlatPoly(c, {{cx - hgt, float(base + 1)}, {cx, float(base) - hgt}, {cx + hgt, float(base + 1)}}, land[4]);
+                FlatPoly(c, {{cx - hgt * 0.25f, float(base) - hgt * 0.75f}, {cx, float(base) - hgt}, {cx + hgt * 0.25f, float(base) - hgt * 0.75f}}, kPale);
+            }
+            break;
+    }
+    return c;
+}
 }  // namespace
 
 void BuildScenery(DataFiles& out) {
@@ -638,24 +744,22 @@ void BuildScenery(DataFiles& out) {
         };
         mb.Add(2, {{sparkle(0, 7), 10}, {sparkle(0, 5), 6}, {sparkle(45, 4), 6}, {sparkle(0, 5), 6}});
     }
-    {  // 3: a little comet streaking past: the head leads (they fly left), the
-       // tail glows warm from white through gold to rose
+    {  // 3: a far comet: a hair-thin pale streak with a small soft head, nothing
+       // like the round, warm shots; the game draws it faint and high in the sky
+       // (the canvas keeps its 56x12 size: it decides when the comet has left)
         std::vector<Frame> f;
         for (int k = 0; k < 2; ++k) {
             Canvas a(56, 12);
-            for (int x = 4; x < 56; ++x) {
-                float t = (x - 4) / 51.0f;
-                float h = 3.6f * (1 - t) + 0.6f;
-                uint8_t col = t < 0.12f ? kCream : t < 0.4f ? kYellow : t < 0.7f ? kOrange : kRose;
-                for (int y = 0; y < 12; ++y) {
-                    float e = std::fabs(y + 0.5f - 6) / h;
-                    if (e > 1) continue;
-                    float thin = t * 0.7f + e * 0.4f + ((x + k * 2) % 7 == 0 ? 0.2f : 0.0f);
-                    if (Dither(x, y, std::min(1.0f, thin), 1, 0) == 1) a.Set(x, y, e > 0.6f && t > 0.3f ? kRose : col);
-                }
+            for (int x = 5; x < 56; ++x) {
+                float t = (x - 5) / 50.0f;
+                uint8_t col = t < 0.25f ? kPale : t < 0.6f ? kSky : kSteel;
+                // The tail thins out to a broken thread.
+                if (Dither(x + k * 2, 6, std::min(1.0f, t * 0.9f), 1, 0) == 1) a.Set(x, 6, col);
+                if (t < 0.3f) a.Set(x, 5, kSteel);
             }
-            Disc(a, 5, 6, 3.6f, kYellow);
-            Disc(a, 4.6f, 6, 2.4f, kWhite);
+            Disc(a, 4.5f, 6, 1.8f, kSky);
+            a.Set(4, 6, kWhite);
+            a.Set(4, 5, kPale);
             f.push_back({a, 4});
         }
         mb.Add(3, f);
@@ -752,6 +856,9 @@ void BuildScenery(DataFiles& out) {
     AddPicture(out, "MapChip.bmp", MapChip());
     AddPicture(out, "Train.bmp", Train());
     for (int i = 0; i < 6; ++i) AddPicture(out, "Planet_" + std::to_string(i + 1) + ".bmp", Planet(i));
+    for (int w = 0; w < 5; ++w)
+        for (int dusk = 0; dusk < 2; ++dusk)
+            AddPicture(out, "Horizon_" + std::to_string(w + 1) + (dusk ? "B" : "A") + ".bmp", Horizon(w, dusk != 0));
 }
 
 }  // namespace pic

@@ -87,9 +87,11 @@ std::vector<CataloguePicture> BuildPictures() {
         {"Title_BG.bmp", 800, 600},     {"Title_BG_Dark.bmp", 800, 600}, {"Title_Logo.bmp", 472, 232},
         {"Title_Boy.bmp", 800, 600},    {"Title_Girl.bmp", 800, 600},  {"Title_Space.bmp", 800, 600},
         {"Title_Boy_Plate.bmp", 336, 72}, {"Title_Girl_Plate.bmp", 336, 72}, {"Title_Space_Plate.bmp", 336, 72},
-        {"Icon.bmp", 64, 64},
+        {"Icon.bmp", 64, 64},           {"Charge.bmp", 192, 64},
     };
     for (int i = 1; i <= 6; ++i) v.push_back({"Planet_" + std::to_string(i) + ".bmp", 160, 160});
+    for (int i = 1; i <= 5; ++i)
+        for (const char* stage : {"A", "B"}) v.push_back({"Horizon_" + std::to_string(i) + stage + ".bmp", 400, 128});
     return v;
 }
 

@@ -45,3 +45,19 @@ void FadeEdges(std::vector<float>& s, int fadeIn, int fadeOut) {
     for (size_t i = 0; i < n && i < static_cast<size_t>(fadeOut); ++i)
         s[n - 1 - i] *= static_cast<float>(i) / fadeOut;
 }
+
+void RemoveDc(std::vector<float>& s) {
+    if (s.empty()) return;
+    constexpr double kPi = 3.14159265358979323846;
+    const double r = std::exp(-2.0 * kPi * 20.0 / kSoundRate);
+    double lastIn = 0, lastOut = 0, sum = 0;
+    for (float& v : s) {
+        const double out = v - lastIn + r * lastOut;
+        lastIn = v;
+        lastOut = out;
+        v = static_cast<float>(out);
+        sum += out;
+    }
+    const float mean = static_cast<float>(sum / static_cast<double>(s.size()));
+    for (float& v : s) v -= mean;
+}

@@ -24,5 +24,9 @@ float Peak(const std::vector<float>& s);
 void LevelTo(std::vector<float>& s, float loudness, float ceiling);
 // Drops the tail once it stays below threshold × peak.
 void TrimTail(std::vector<float>& s, float threshold);
+// A 20 Hz high-pass, then the mean that is left taken off: a square wave of
+// uneven duty carries a DC offset, which eats headroom in the sum and thumps
+// when the effect starts and stops.
+void RemoveDc(std::vector<float>& s);
 // Linear ramps at the start and end against clicks.
 void FadeEdges(std::vector<float>& s, int fadeIn, int fadeOut);

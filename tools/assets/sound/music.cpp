@@ -162,15 +162,19 @@ void RenderChannel(const MmlSong& song, int channel, const std::vector<Scheduled
 }
 }  // namespace
 
-std::vector<float> RenderSong(const MmlSong& song, bool looped) {
+namespace {
+// Renders both sides at once (each voice once), then the output stage on each.
+std::vector<float> RenderSides(const MmlSong& song, bool looped, bool stereo) {
     const int64_t pass = SampleAt(song.ticks, song.tempo);
     const int passes = looped ? 2 : 1;
     const int64_t tail = looped ? 0 : kSoundRate / 2;
     const int64_t total = pass * passes + tail;
 
-    std::vector<double> mix(total, 0.0);
+    std::vector<double> mix[2] = {std::vector<double>(total, 0.0), std::vector<double>(total, 0.0)};
     std::vector<double> voice(total);
     const double weight[kChannels] = {kPulseWeight, kPulseWeight, kTriangleWeight, kNoiseWeight};
+    const double spread = stereo ? kPulseSpread : 0.0;
+    const double side[kChannels][2] = {{1 + spread, 1 - spread}, {1 - spread, 1 + spread}, {1, 1}, {1, 1}};
     for (int c = 0; c < kChannels; ++c) {
         std::vector<Scheduled> sched;
         for (int p = 0; p < passes; ++p) {
@@ -181,30 +185,51 @@ std::vector<float> RenderSong(const MmlSong& song, bool looped) {
         }
         std::fill(voice.begin(), voice.end(), 0.0);
         RenderChannel(song, c, sched, voice);
-        for (int64_t i = 0; i < total; ++i) mix[i] += voice[i] * weight[c];
+        for (int k = 0; k < 2; ++k)
+            for (int64_t i = 0; i < total; ++i) mix[k][i] += voice[i] * weight[c] * side[c][k];
     }
 
     // Output stage: DC-blocking high-pass (~35 Hz) and a gentle low-pass (~12 kHz).
     const double hpA = std::exp(-2 * kPi * 35.0 / kSoundRate);
     const double lpA = std::exp(-2 * kPi * 12000.0 / kSoundRate);
-    double hpIn = 0, hpOut = 0, lp = 0;
-    std::vector<float> out(total);
-    for (int64_t i = 0; i < total; ++i) {
-        hpOut = hpA * (hpOut + mix[i] - hpIn);
-        hpIn = mix[i];
-        lp = lp * lpA + hpOut * (1 - lpA);
-        out[i] = static_cast<float>(lp);
+    const int sides = stereo ? 2 : 1;
+    const int64_t from = looped ? pass : 0;
+    std::vector<float> out(static_cast<size_t>((total - from) * sides));
+    for (int k = 0; k < sides; ++k) {
+        double hpIn = 0, hpOut = 0, lp = 0;
+        for (int64_t i = 0; i < total; ++i) {
+            hpOut = hpA * (hpOut + mix[k][i] - hpIn);
+            hpIn = mix[k][i];
+            lp = lp * lpA + hpOut * (1 - lpA);
+            if (i >= from) out[static_cast<size_t>((i - from) * sides + k)] = static_cast<float>(lp);
+        }
     }
-    if (looped) return std::vector<float>(out.begin() + pass, out.end());
-    TrimTail(out, 0.001f);
-    FadeEdges(out, kSoundRate / 200, kSoundRate / 20);
+    if (looped) return out;
+    // Trim and fade by frames, both sides alike.
+    const float limit = Peak(out) * 0.001f;
+    size_t frames = out.size() / sides;
+    while (frames > 0 && std::fabs(out[(frames - 1) * sides]) <= limit &&
+           std::fabs(out[(frames - 1) * sides + sides - 1]) <= limit)
+        --frames;
+    out.resize(frames * sides);
+    const size_t fadeIn = kSoundRate / 200, fadeOut = kSoundRate / 20;
+    for (size_t f = 0; f < frames; ++f) {
+        float g = 1.0f;
+        if (f < fadeIn) g *= static_cast<float>(f) / fadeIn;
+        if (frames - 1 - f < fadeOut) g *= static_cast<float>(frames - 1 - f) / fadeOut;
+        for (int k = 0; k < sides; ++k) out[f * sides + k] *= g;
+    }
     return out;
 }
+}  // namespace
+
+std::vector<float> RenderSong(const MmlSong& song, bool looped) { return RenderSides(song, looped, false); }
+std::vector<float> RenderSongStereo(const MmlSong& song, bool looped) { return RenderSides(song, looped, true); }
 
 bool BuildTrack(const TrackText& track, std::vector<float>& out, std::string& error) {
     MmlSong song;
     if (!ParseMml(track.mml, song, error)) return false;
-    out = RenderSong(song, track.looped);
+    out = RenderSongStereo(song, track.looped);
     // Tracks are levelled on their average RMS (a whole song, not its loudest bar).
     const float rms = LoudestWindowRms(out, static_cast<int>(out.size()));
     const float peak = Peak(out);

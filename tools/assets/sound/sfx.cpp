@@ -159,6 +159,7 @@ std::vector<float> BuildEffect(const EffectDef& def) {
     TrimTail(mix, 0.0005f);
     const size_t maxLen = static_cast<size_t>(kSoundRate * 2 - 1);
     if (mix.size() > maxLen) mix.resize(maxLen);
+    RemoveDc(mix);
     FadeEdges(mix, kSoundRate / 400, kSoundRate / 200);
     LevelTo(mix, kEffectLoudness * def.gain, std::min(kEffectCeiling * std::max(def.gain, 1.0f), kPeakCeiling));
     return mix;

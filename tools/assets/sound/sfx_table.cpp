@@ -87,11 +87,11 @@ const std::vector<EffectDef>& EffectTable() {
                           .hpf = 0.1f}, 0.045f}}},
 
         // --- miss
-        // hit by an enemy: wailing square with a crash
+        // hit by an enemy: wailing square with a crash, louder than any shot
         {"Miss", {{{.wave = W::Square, .base = 0.52f, .slide = -0.18f, .duty = 0.3f, .vibDepth = 0.35f,
                     .vibSpeed = 0.72f, .sustain = 0.22f, .punch = 0.3f, .decay = 0.3f}},
                   {{.wave = W::Noise, .base = 0.4f, .slide = -0.2f, .sustain = 0.04f, .punch = 0.6f,
-                    .decay = 0.18f}}}},
+                    .decay = 0.18f}}}, 1.35f},
         // the fall afterwards: long descending whistle
         {"Fall", {{{.wave = W::Square, .base = 0.5f, .slide = -0.13f, .duty = 0.55f, .vibDepth = 0.06f,
                     .vibSpeed = 0.5f, .sustain = 0.35f, .decay = 0.6f, .lpf = 0.8f}}}},

@@ -79,7 +79,7 @@ bool WriteSounds(const std::string& outDir, std::string& error) {
         }
         if (!ok) continue;
         const std::string path = (fs::path(outDir) / "bgm" / (std::string(tracks[i].name) + ".wav")).string();
-        if (!WriteFile(path, EncodeWav(ToPcm16(r.samples), kSoundRate), error)) ok = false;
+        if (!WriteFile(path, EncodeWav(ToPcm16(r.samples), kSoundRate, 2), error)) ok = false;
     }
     return ok;
 }

@@ -15,4 +15,4 @@ std::vector<TrackFile> MusicTrackFiles();     // 11, track number order
 
 // Rendered audio at kSoundRate (sound/wav.h), before conversion to 16 bits.
 bool RenderSoundEffect(int number, std::vector<float>& out, std::string& error);
-bool RenderMusicTrack(int number, std::vector<float>& out, std::string& error);
+bool RenderMusicTrack(int number, std::vector<float>& out, std::string& error);  // stereo, interleaved

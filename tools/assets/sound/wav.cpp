@@ -32,7 +32,7 @@ uint32_t Get32(const uint8_t* p) {
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
 
-std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate) {
+std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate, int channels) {
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> b;
     b.reserve(44 + dataBytes);
@@ -42,10 +42,10 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate) {
     PutTag(b, "fmt ");
     Put32(b, 16);
     Put16(b, 1);  // PCM
-    Put16(b, 1);  // mono
+    Put16(b, static_cast<uint16_t>(channels));
     Put32(b, static_cast<uint32_t>(rate));
-    Put32(b, static_cast<uint32_t>(rate) * 2);
-    Put16(b, 2);
+    Put32(b, static_cast<uint32_t>(rate) * 2 * static_cast<uint32_t>(channels));
+    Put16(b, static_cast<uint16_t>(2 * channels));
     Put16(b, 16);
     PutTag(b, "data");
     Put32(b, dataBytes);

@@ -10,8 +10,9 @@ inline constexpr int kSoundRate = 44100;
 // Converts float samples (nominally -1..1) to 16-bit, rounding and clamping.
 std::vector<int16_t> ToPcm16(const std::vector<float>& samples);
 
-// 16-bit PCM mono RIFF/WAVE: "fmt " then "data", no other chunk.
-std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate);
+// 16-bit PCM RIFF/WAVE, mono or stereo (samples interleaved): "fmt " then
+// "data", no other chunk.
+std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate, int channels = 1);
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
 // Reader for the tests and tools: accepts 16-bit PCM mono or stereo (stereo is
