@@ -1,15 +1,22 @@
 // The area scripts and the sequence that runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "actor/scenery.h"
+#include "actor/terrain_map.h"
 #include "battle/stage_scripts.h"
 #include "battle/stage_seq.h"
+#include "enemy/bullet_proc.h"
+#include "enemy/burst_proc.h"
 #include "enemy/enemy.h"
+#include "frame/actor_pools.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
 #include "player/bgobj_proc.h"
@@ -77,17 +84,17 @@ const char* const kSummary[kStageAreaCount] = {
     R"({"area":1,"label":"1-B","records":59,"length":2700,"enemyRecords":54,"groups":15,"conditional":11,"kinds":{"10":9,"11":6,"12":8,"13":15,"14":6,"15":10},"bgobjKinds":[3]})",
     R"({"area":2,"label":"1-C","records":65,"length":2500,"enemyRecords":51,"groups":18,"conditional":14,"kinds":{"17":24,"18":9,"19":11,"21":3,"22":4},"bgobjKinds":[1,2,11,12,13,14,15]})",
     R"({"area":3,"label":"2-A","records":61,"length":2500,"enemyRecords":52,"groups":14,"conditional":14,"kinds":{"3":9,"4":8,"6":26,"8":9},"bgobjKinds":[1,2,3]})",
-    R"({"area":4,"label":"2-B","records":49,"length":2600,"enemyRecords":44,"groups":13,"conditional":5,"kinds":{"10":6,"11":6,"12":8,"13":6,"14":7,"15":4,"16":7},"bgobjKinds":[3]})",
-    R"({"area":5,"label":"2-C","records":64,"length":2700,"enemyRecords":50,"groups":15,"conditional":8,"kinds":{"23":13,"24":3,"25":12,"26":7,"27":13,"28":2},"bgobjKinds":[1,2,11,12,16,17,18]})",
+    R"({"area":4,"label":"2-B","records":42,"length":2600,"enemyRecords":37,"groups":13,"conditional":5,"kinds":{"10":6,"11":4,"12":6,"13":6,"14":7,"15":6,"16":2},"bgobjKinds":[3]})",
+    R"({"area":5,"label":"2-C","records":60,"length":2700,"enemyRecords":46,"groups":15,"conditional":8,"kinds":{"23":13,"24":3,"25":9,"26":7,"27":12,"28":2},"bgobjKinds":[1,2,11,12,16,17,18]})",
     R"({"area":6,"label":"3-A","records":69,"length":2500,"enemyRecords":60,"groups":16,"conditional":18,"kinds":{"3":9,"4":14,"6":32,"8":5},"bgobjKinds":[1,2,3]})",
     R"({"area":7,"label":"3-B","records":63,"length":2600,"enemyRecords":58,"groups":17,"conditional":0,"kinds":{"10":9,"11":7,"12":11,"13":3,"14":8,"15":12,"16":8},"bgobjKinds":[3]})",
-    R"({"area":8,"label":"3-C","records":56,"length":2800,"enemyRecords":42,"groups":16,"conditional":6,"kinds":{"29":5,"30":7,"31":12,"32":4,"33":6,"34":8},"bgobjKinds":[1,2,11,12,19,20,21]})",
+    R"({"area":8,"label":"3-C","records":55,"length":2800,"enemyRecords":41,"groups":16,"conditional":6,"kinds":{"29":5,"30":7,"31":11,"32":4,"33":6,"34":8},"bgobjKinds":[1,2,11,12,19,20,21]})",
     R"({"area":9,"label":"4-A","records":64,"length":2500,"enemyRecords":55,"groups":17,"conditional":8,"kinds":{"3":8,"4":9,"6":13,"7":16,"8":9},"bgobjKinds":[1,2,3]})",
     R"({"area":10,"label":"4-B","records":59,"length":2600,"enemyRecords":53,"groups":15,"conditional":0,"kinds":{"10":13,"11":11,"12":3,"13":5,"14":4,"15":7,"16":10},"bgobjKinds":[3,5]})",
-    R"({"area":11,"label":"4-C","records":52,"length":2600,"enemyRecords":37,"groups":16,"conditional":0,"kinds":{"35":7,"36":6,"37":4,"38":4,"39":12,"40":4},"bgobjKinds":[1,2,5,11,12,22,23,24]})",
+    R"({"area":11,"label":"4-C","records":46,"length":2600,"enemyRecords":31,"groups":16,"conditional":0,"kinds":{"35":7,"36":6,"37":4,"38":4,"39":6,"40":4},"bgobjKinds":[1,2,5,11,12,22,23,24]})",
     R"({"area":12,"label":"5-A","records":67,"length":2200,"enemyRecords":57,"groups":17,"conditional":0,"kinds":{"3":6,"4":10,"6":23,"7":6,"8":9,"9":3},"bgobjKinds":[1,2,3,4]})",
     R"({"area":13,"label":"5-B","records":71,"length":2600,"enemyRecords":64,"groups":15,"conditional":0,"kinds":{"10":14,"11":12,"12":8,"13":4,"14":4,"15":13,"16":9},"bgobjKinds":[3,4,5]})",
-    R"({"area":14,"label":"5-C","records":55,"length":2600,"enemyRecords":40,"groups":16,"conditional":0,"kinds":{"42":23,"43":5,"45":10,"47":2},"bgobjKinds":[1,2,5,11,12,25,26,27]})",
+    R"({"area":14,"label":"5-C","records":58,"length":2600,"enemyRecords":43,"groups":17,"conditional":0,"kinds":{"42":26,"43":5,"45":10,"47":2},"bgobjKinds":[1,2,5,11,12,25,26,27]})",
 };
 
 TEST(StageScriptsTest, DumpOfEveryAreaMatchesItsSummary) {
@@ -173,7 +180,7 @@ TEST(StageScriptsTest, EveryScriptKeepsThePatterns) {
             EXPECT_TRUE(r[i].y >= 0 && r[i].y <= 520) << i;
             EXPECT_LT(r[i].time, r[size - 1].time) << i;
             if (r[i].param == 0) {
-                EXPECT_EQ(r[i].flag, 0) << i;
+                EXPECT_EQ(r[i].flag & kEntryConditional, 0) << i;
             }
             inside |= r[i].x < 799;
             left |= r[i].x < 32;
@@ -183,7 +190,7 @@ TEST(StageScriptsTest, EveryScriptKeepsThePatterns) {
         EXPECT_EQ(inside, area >= 8);
         EXPECT_EQ(left, area >= 11);
     }
-    EXPECT_EQ(total, 917);
+    EXPECT_EQ(total, 902);
     EXPECT_TRUE(IsEndRecord(*StageScript(15)));
     EXPECT_EQ(StageScriptSize(-1), 1);
 }
@@ -305,6 +312,37 @@ TEST_F(StageSeqTest, LeftEdgeEnemiesAreAnnouncedOnTheFirstLoopOnly) {
     }
 }
 
+// A marked entry is announced where it comes, the "!" kept inside the screen;
+// a conditional one keeps its condition beside the mark.
+TEST_F(StageSeqTest, MarkedEntriesAreAnnouncedWhereTheyCome) {
+    const int announced = kEntryAnnounced, both = kEntryAnnounced | kEntryConditional;
+    const StageRecord script[] = {
+        {0, 0, 3, 0, 0, 799, 100},
+        {120, 0, 13, 1, announced, 799, 460},  // right edge, low: "!" at 768
+        {120, 0, 31, 1, announced, 560, 260},  // inside the field: "!" on the spot
+        {120, 0, 13, 1, 0, 799, 300},          // unmarked: none
+        {130, 0, 13, 2, both, 799, 400},       // comes only if group 1 is wiped out
+        {300, 1, 0, -1, 999, F, F},
+    };
+    EXPECT_TRUE(IsAnnouncedEntry(script[1]));
+    EXPECT_FALSE(IsAnnouncedEntry(script[3]));
+    EXPECT_FALSE(IsAnnouncedEntry(script[5]));
+    RemoveAllEffects();
+    UpdateAllProcs();
+    StageSeq seq(0, slots, 128);
+    seq.LoadScript(script);
+    LoadStageTallies(seq);
+    for (int f = 0; f <= 20; ++f) seq.Step();  // frame 20: 100 before the marked pair
+    std::set<std::pair<int, int>> at;
+    for (Effect* e = EffectProc::Instance()->Head(); e; e = e->next)
+        if (e->KindNumber() == 45) at.insert({int(e->Position().x), int(e->Position().y)});
+    EXPECT_EQ(at, (std::set<std::pair<int, int>>{{768, 460}, {560, 260}}));
+    while (!seq.IsFinished()) seq.Step();
+    std::vector<int> kinds;
+    for (Enemy* e : Live()) kinds.push_back(e->EnemyKind());
+    EXPECT_EQ(kinds, std::vector<int>({3, 13, 31, 13}));  // group 1 lived: the conditional one never came
+}
+
 TEST_F(StageSeqTest, SpawnTakesTheFirstFreeSlotAndFailsWhenAllAreTaken) {
     StageSeq seq(0, slots, 128);  // "1-A": kinds 3, 4, 6 and 8
     EXPECT_EQ(seq.PrototypeCount(), 4);
@@ -380,6 +418,168 @@ TEST_F(StageSeqTest, AdvanceAndRestartLoadTheNextAreaAfresh) {
     EXPECT_FALSE(State().effectsFollowScroll);
     EXPECT_EQ(seq.AreaLength(), 2400);
     EXPECT_EQ(seq.GroupSize(18), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Room to react to every entry ------------------------------------------
+
+// Frames a player needs between an enemy coming into view and its reaching the
+// spot where the player stands: see it, then walk or jump clear.
+constexpr int kReactFrames = 45;
+// The widest player: box 48 x 48, hit radius 24, centre 497 on the ground.
+constexpr float kPlayerReach = 24.0f;
+constexpr float kPlayerHalf = 24.0f;
+constexpr float kGroundCentre = 497.0f;
+
+// Distance from p to the nearest centre a standing player can have: on the
+// ground anywhere across the field, or on a placed platform top.
+float DistanceToStanding(Vec2 p) {
+    auto toSegment = [&](float x0, float x1, float y) {
+        const float dx = p.x < x0 ? x0 - p.x : p.x > x1 ? p.x - x1 : 0.0f;
+        const float dy = p.y - y;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const float left = kPlayerHalf, right = 800.0f - kPlayerHalf;
+    float best = toSegment(left, right, kGroundCentre);
+    const TerrainMap* map = State().terrainMap;
+    if (!map) return best;
+    for (int row = 1; row < kMapRows; ++row)
+        for (int c = 0; c < kMapColumns; ++c) {
+            if (!map->Placed(row, c) || !IsSolidTile(map->Tile(row, c))) continue;
+            const float x0 = std::max(left, float(c * kTileSize)), x1 = std::min(right, float(c * kTileSize + 31));
+            if (x0 <= x1) best = std::min(best, toSegment(x0, x1, float(row * kTileSize) - kPlayerHalf));
+        }
+    return best;
+}
+
+struct Entry {
+    int area;
+    int record;
+    int frames;  // from appearing to within reach of a standing player; -1 never
+};
+
+class EntryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        UseGeneratedData();
+        InitGameState();
+        InitScenery();
+    }
+    void SetUp() override { CreateActorPools(); }
+    void TearDown() override {
+        RemoveAllBullets();
+        RemoveAllBursts();
+        RemoveAllEffects();
+        RemoveAllBGObjs();
+        DeleteActorPools();
+        State().loop = 0;
+    }
+
+    // Runs the area with a player standing at x (the aiming enemies go for
+    // it), nobody firing, every wave coming; per enemy record the frames
+    // from its spawn to its first reaching a standing position.
+    static void Measure(int area, float playerX, std::vector<int>& frames) {
+        GameState& s = State();
+        s.loop = 0;
+        s.playerCount = 1;
+        s.playerPosition[0] = Vec2(playerX, kGroundCentre);
+        // The world's platforms all in place, as they stand through most areas.
+        LoadMap(area / 3);
+        for (int i = 0; i < 300; ++i) s.terrainMap->UpdateMap();
+        const StageRecord* script = StageScript(area);
+        const int size = StageScriptSize(area);
+        std::vector<int> reach(size, -1);
+        std::vector<bool> matched(size, false);
+        Enemy* slots[128] = {};
+        int record[128], born[128];
+        {
+            StageSeq seq(area, slots, 128);
+            LoadStageTallies(seq);
+            while (!seq.IsFinished()) {
+                for (int& q : s.groupQuota) q = 0;
+                Enemy* before[128];
+                std::copy(std::begin(slots), std::end(slots), before);
+                const int now = seq.Frame();
+                seq.Step();
+                StepScenery();
+                for (int i = 0; i < 128; ++i) {
+                    if (!slots[i] || slots[i] == before[i]) continue;
+                    record[i] = -1;
+                    born[i] = now;
+                    for (int r = 0; r < size && slots[i]->group >= 0; ++r) {
+                        const StageRecord& sr = script[r];
+                        if (matched[r] || sr.type != kRecordEnemy || sr.time > now || sr.kind != slots[i]->EnemyKind() ||
+                            sr.param != slots[i]->group || slots[i]->Position() != Vec2(sr.x, sr.y))
+                            continue;
+                        matched[r] = true;
+                        record[i] = r;
+                        break;
+                    }
+                }
+                for (int i = 0; i < 128; ++i) {
+                    Enemy*& e = slots[i];
+                    if (!e) continue;
+                    if (e->IsRemoveRequested()) {
+                        e->Discard();
+                        delete e;
+                        e = nullptr;
+                        continue;
+                    }
+                    e->Update();
+                    const int r = record[i];
+                    if (r < 0 || reach[r] >= 0 || !e->IsTouchable()) continue;
+                    if (DistanceToStanding(e->Position()) <= float(e->HitRadius()) + kPlayerReach)
+                        reach[r] = now - born[i] + 1;
+                }
+            }
+            for (Enemy*& e : slots) {
+                if (!e) continue;
+                e->Discard();
+                delete e;
+                e = nullptr;
+            }
+            int kind;
+            Vec2 at;
+            while (PopSpawnRequest(kind, at)) {
+            }
+        }
+        RemoveAllBullets();
+        RemoveAllBursts();
+        frames = reach;
+    }
+};
+
+// In every area after "1-A", an enemy that can reach a standing player sooner
+// than a player can react is announced ahead; all others leave the room.
+TEST_F(EntryTest, NoEnemyEntersOntoAStandingPlayerUnannounced) {
+    std::vector<Entry> tooSoon;
+    int measured = 0;
+    for (int area = 1; area < kStageAreaCount; ++area) {
+        std::vector<int> soonest;
+        for (float x : {kPlayerHalf, 400.0f, 800.0f - kPlayerHalf}) {
+            std::vector<int> f;
+            Measure(area, x, f);
+            if (soonest.empty()) soonest.assign(f.size(), -1);
+            for (size_t r = 0; r < f.size(); ++r)
+                if (f[r] >= 0 && (soonest[r] < 0 || f[r] < soonest[r])) soonest[r] = f[r];
+        }
+        const StageRecord* script = StageScript(area);
+        for (int r = 0; r < int(soonest.size()); ++r) {
+            if (script[r].type != kRecordEnemy) continue;
+            ++measured;
+            if (soonest[r] >= 0 && soonest[r] < kReactFrames && !IsAnnouncedEntry(script[r]))
+                tooSoon.push_back({area, r, soonest[r]});
+        }
+    }
+    EXPECT_GT(measured, 700);
+    for (const Entry& e : tooSoon) {
+        const StageRecord& r = StageScript(e.area)[e.record];
+        ADD_FAILURE() << AreaLabel(e.area) << " record " << e.record << " (frame " << r.time << ", kind " << r.kind
+                      << " at " << r.x << "," << r.y << "): " << e.frames << " frames to a standing player";
+    }
 }
 
 }  // namespace

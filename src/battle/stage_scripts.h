@@ -7,7 +7,7 @@ struct StageRecord {
     int32_t type;   // StageRecordType
     int32_t kind;   // enemy kind, command, or background-object kind
     int32_t param;  // enemy: group; colour command: rrrgggbbb
-    int32_t flag;   // enemy: 1 conditional; colour command: fade frames
+    int32_t flag;   // enemy: kEntry* bits; colour command: fade frames
     float x;
     float y;
 };
@@ -17,6 +17,12 @@ enum StageRecordType : int32_t {
     kRecordEnemy = 0,
     kRecordCommand = 1,
     kRecordBGObj = 3,
+};
+
+// An enemy record's flag bits.
+enum StageEntryFlag : int32_t {
+    kEntryConditional = 1,  // only if the group before was wiped out
+    kEntryAnnounced = 2,    // a "!" where it enters, ahead of it, on the first loop
 };
 
 enum StageCommand : int32_t {

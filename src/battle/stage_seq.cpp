@@ -1,5 +1,7 @@
 #include "battle/stage_seq.h"
 
+#include <algorithm>
+
 #include "actor/scenery.h"
 #include "enemy/enemy.h"
 #include "frame/game_state.h"
@@ -8,9 +10,11 @@
 
 namespace {
 
-// Enemies from the left edge are announced this many frames ahead.
+// Enemies from the left edge, and those marked so, are announced this many
+// frames ahead: the "!" stands where they will come, kept inside the screen.
 constexpr int kWarningFrames = 100;
 constexpr float kLeftEdge = 32.0f;
+constexpr float kRightEdge = 768.0f;
 
 bool IsBStage(int area) { return area % 3 == 1; }
 
@@ -98,7 +102,7 @@ void StageSeq::Run(const StageRecord& r) {
     switch (r.type) {
     case kRecordEnemy:
         // A conditional wave only comes when the wave before it was wiped out.
-        if (r.flag != 0 && !GroupCleared(r.param - 1)) return;
+        if ((r.flag & kEntryConditional) != 0 && !GroupCleared(r.param - 1)) return;
         SpawnEnemy(r.kind, Vec2{r.x, r.y}, r.param);
         return;
     case kRecordCommand:
@@ -120,8 +124,11 @@ void StageSeq::Step() {
     if (finished) return;
     if (State().loop == 0) {
         for (const StageRecord* r = cursor; r->time <= frame + kWarningFrames && !IsEndRecord(*r); ++r) {
-            if (r->type == kRecordEnemy && r->time == frame + kWarningFrames && r->x < kLeftEdge)
-                SpawnEffect(kEffectWarning, Vec2{kLeftEdge, r->y}, 0.0f, Vec2{kLeftEdge, r->y});
+            if (r->time == frame + kWarningFrames && IsAnnouncedEntry(*r))
+            {
+                const Vec2 at{std::clamp(r->x, kLeftEdge, kRightEdge), r->y};
+                SpawnEffect(kEffectWarning, at, 0.0f, at);
+            }
         }
     }
     while (cursor->time <= frame) {
@@ -135,6 +142,10 @@ void StageSeq::Step() {
         while (PopSpawnRequest(kind, position)) SpawnEnemy(kind, position, -1);
     }
     frame += 1;
+}
+
+bool IsAnnouncedEntry(const StageRecord& r) {
+    return r.type == kRecordEnemy && (r.x < kLeftEdge || (r.flag & kEntryAnnounced) != 0);
 }
 
 void LoadStageTallies(const StageSeq& sequence) {

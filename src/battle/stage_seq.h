@@ -58,5 +58,9 @@ private:
     int capacity;
 };
 
+// Whether the record is an enemy the first loop announces with a "!" where it
+// comes, 100 frames ahead: every left-edge entry and those marked announced.
+bool IsAnnouncedEntry(const StageRecord& record);
+
 // Area start: currentArea and the 50 group quotas from the sequence.
 void LoadStageTallies(const StageSeq& sequence);

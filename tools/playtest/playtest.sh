@@ -45,11 +45,14 @@ BEGIN { split("0:Boy 1:Girl 2:Space", names, " ") }
     runs[key]++; sum[key] += cleared; list[key] = list[key] " " field($0, "reached")
     if (cleared >= 3) world1[key]++
     if (cleared >= 2) reachC[key]++
+    furthest = substr(field($0, "reached"), 1, 1) + 0
+    for (w = 1; w <= furthest; w++) entered[level, w]++
     n = split(field($0, "misses"), ms, ",")
     for (i = 1; i <= n; i++) {
         if (ms[i] == "-") continue
         split(ms[i], at, "[.:]"); area = at[1]; third = at[2]; culprit[level, at[3]]++
         lost[level, area, third]++; areas[area] = 1; lostThird[level, third]++
+        lostWorld[level, substr(area, 1, 1) + 0]++
     }
     levels[level] = 1
 }
@@ -73,6 +76,19 @@ END {
         for (a = 1; a <= 15; a++) if (all[a] in areas)
             line = line sprintf(" %-8s", (lost[order[o], all[a], 1] + 0) "/" (lost[order[o], all[a], 2] + 0) "/" (lost[order[o], all[a], 3] + 0))
         print line sprintf(" %d/%d/%d", lostThird[order[o], 1], lostThird[order[o], 2], lostThird[order[o], 3])
+    }
+    print ""
+    print "lives lost per run in each world, over the runs that entered it (runs):"
+    printf "%-7s", "bot"
+    for (w = 1; w <= 5; w++) printf " %-11s", "world " w
+    print ""
+    for (o = 1; o <= 3; o++) {
+        if (!(order[o] in levels)) continue
+        printf "%-7s", order[o]
+        for (w = 1; w <= 5; w++)
+            if (entered[order[o], w]) printf " %-11s", sprintf("%.2f (%d)", lostWorld[order[o], w] / entered[order[o], w], entered[order[o], w])
+            else printf " %-11s", "-"
+        print ""
     }
 }' "$work/sorted.txt"
 if [ -n "${PLAYTEST_RUNS:-}" ]; then echo; cat "$work/sorted.txt"; fi

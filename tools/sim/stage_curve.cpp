@@ -110,7 +110,7 @@ int DumpStages(const std::string& dataDir) {
             const StageRecord& r = script[i];
             if (r.type == kRecordEnemy) {
                 ++enemies;
-                conditional += r.flag != 0;
+                conditional += (r.flag & kEntryConditional) != 0;
                 if (r.kind >= 0 && r.kind < 64) ++kinds[r.kind];
                 if (r.param >= 0 && r.param < 64 && !groups[r.param]) {
                     groups[r.param] = true;
