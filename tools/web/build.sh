@@ -60,11 +60,13 @@ cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site.new/licences/IPAGothic.t
 for f in "$web/deps/licences/"*.copyright; do cp "$f" "$site.new/licences/$(basename "$f" .copyright).txt"; done
 node tools/web/pack.js "$site.new" data "$stage" img bin se font
 # Encoding is the slow part: a track is made again only when its WAV changed.
-mkdir -p "$web/ogg"
+# Quality 1 keeps the stereo tracks small enough for the whole site to stay
+# under 10 MB served.
+mkdir -p "$web/ogg-q1"
 for wav in "$data"/bgm/*.wav; do
-    ogg="$web/ogg/$(basename "${wav%.wav}").ogg"
+    ogg="$web/ogg-q1/$(basename "${wav%.wav}").ogg"
     if [ ! -f "$ogg" ] || [ "$wav" -nt "$ogg" ]; then
-        oggenc -Q -q 3 -o "$ogg.tmp" "$wav" && mv "$ogg.tmp" "$ogg"
+        oggenc -Q -q 1 -o "$ogg.tmp" "$wav" && mv "$ogg.tmp" "$ogg"
     fi
     cp "$ogg" "$site.new/bgm/"
 done
