@@ -179,6 +179,8 @@ void ClearSeRequests() { seRequestCount = 0; }
 
 void PlayEffectNow(int effect) {
     if (effect < 0 || effect >= kSoundEffectCount) return;
+    // A late effect keeps the same restart gaps and voices as every other.
+    if (!gate.Admit(effect)) return;
     if (effectsLoaded) Audio::PlayEffect(seHandles[effect]);
     if (soundLog) soundLog("se", effect);
 }
