@@ -2,14 +2,17 @@
 
 #include <SDL.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/data_paths.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -114,6 +117,29 @@ SDL_Surface* LoadBmpFile(const std::string& path) {
 
 bool ReadBmpBytes(const std::string& path, BmpBytes& out, std::string& why, size_t prefix) {
     out = BmpBytes{};
+#ifdef _WIN32
+    // No non-blocking open here: the OS layer reads regular files only.
+    const long long claimed = Os::RegularFileSize(path);
+    if (claimed < 0) {
+        why = Os::Exists(path) ? "not a regular file" : "missing";
+        return false;
+    }
+    if (static_cast<uint64_t>(claimed) > kBmpMaxFileBytes) {
+        why = "larger than any picture could be";
+        return false;
+    }
+    const size_t fileSize = static_cast<size_t>(claimed);
+    const bool whole = prefix == 0 || prefix >= fileSize;
+    const size_t capacity = whole ? fileSize + 1 : prefix;
+    std::string text;
+    if (!Os::ReadRegularFile(path, capacity, text)) {
+        why = "could not be read";
+        return false;
+    }
+    const size_t size = text.size();
+    std::unique_ptr<uint8_t[]> data(new uint8_t[capacity]);
+    std::memcpy(data.get(), text.data(), size);
+#else
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         why = errno == ENOENT ? "missing" : std::strerror(errno);
@@ -157,6 +183,7 @@ bool ReadBmpBytes(const std::string& path, BmpBytes& out, std::string& why, size
         size += static_cast<size_t>(n);
     }
     close(fd);
+#endif
     if (whole ? size == capacity : size < capacity) {
         why = "it changed while it was read";
         return false;
