@@ -133,7 +133,10 @@ for seed in $seeds; do
         [ "$(field records_updated "$line")" -ge 1 ] || fail "games-$seed" "the records never changed"
         [ "$(sed -n 11p "$work/games-$seed.bin" | tr -d '\r')" != 0 ] || fail "games-$seed" "no score was saved"
         # Measured as each game starts, so the same things are loaded each time.
-        flat "games-$seed" "$memory, first game to last" "$(field ${memory}_first_game_kb "$line")" \
+        # A picture is turned into ARGB at its first draw and kept for the run,
+        # so the first games still add the pictures of the areas they reach
+        # (about 9 MB in all): the reference is the game halfway through.
+        flat "games-$seed" "$memory, the middle game to the last" "$(field ${memory}_half_kb "$line")" \
             "$(field ${memory}_last_game_kb "$line")"
     fi
 done
