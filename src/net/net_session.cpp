@@ -31,6 +31,15 @@ void NetSession::Fail(NetEnd why, const std::string& text) {
 
 void NetSession::Quit(double) { Fail(NetEnd::LocalQuit, "you left the online game"); }
 
+void NetSession::SendPing(double nowMs) {
+    NetPacket ping;
+    ping.type = NetPacketType::Ping;
+    ping.session = sessionId;
+    ping.nonce = ++pingNonce;
+    SendPacket(ping);
+    pingSentAt = lastPing = nowMs;
+}
+
 void NetSession::SendPacket(const NetPacket& p) {
     uint8_t buffer[kMaxDatagram];
     size_t size = WriteNetPacket(p, buffer, sizeof buffer);
@@ -55,12 +64,7 @@ bool NetSession::Handshake(double nowMs) {
     }
     // One ping in flight at a time: a slow link answers later, not never.
     if (phase == Phase::Measure && (pingSentAt < 0 ? nowMs - lastPing >= kPingEveryMs : nowMs - pingSentAt >= 1000)) {
-        NetPacket ping;
-        ping.type = NetPacketType::Ping;
-        ping.session = sessionId;
-        ping.nonce = ++pingNonce;
-        SendPacket(ping);
-        pingSentAt = lastPing = nowMs;
+        SendPing(nowMs);
     }
     Receive(nowMs, nullptr);
     if (end != NetEnd::None) return false;
@@ -333,12 +337,7 @@ void NetSession::Poll(double nowMs, RollbackTarget& target) {
         return;
     }
     if (pingSentAt < 0 ? nowMs - lastPing >= kPingRunningMs : nowMs - pingSentAt >= 2000) {
-        NetPacket ping;
-        ping.type = NetPacketType::Ping;
-        ping.session = sessionId;
-        ping.nonce = ++pingNonce;
-        SendPacket(ping);
-        pingSentAt = lastPing = nowMs;
+        SendPing(nowMs);
     }
     if (nowMs - lastSend >= kResendEveryMs) SendInputs(nowMs);
 }

@@ -102,6 +102,7 @@ public:
 private:
     void Fail(NetEnd why, const std::string& text);
     void SendPacket(const NetPacket& p);
+    void SendPing(double nowMs);  // one ping, its time noted
     void SendInputs(double nowMs);
     void Receive(double nowMs, RollbackTarget* target);
     void OnInput(const NetPacket& p, RollbackTarget& target);
