@@ -54,10 +54,16 @@ for _ in $(seq 1 300); do grep -q "waiting for the other player" "$work/host/err
 "$sim" "${common[@]}" --save "$work/join/savedata.bin" --join "127.0.0.1:$relay_port" \
     --random-input 22 "${join_extra[@]}" >"$work/join/out" 2>"$work/join/err" &
 join_pid=$!
+# The game is under way once the join side has logged sounds (a generous limit).
+under_way() {
+    for _ in $(seq 1 1200); do [ -s "$work/join/audio" ] && return 0; sleep 0.1; done
+    fail "the join side never started playing"
+}
 
 if [ "$case_name" = kill ]; then
     # Wait for the game to be under way (the join side has run frames), then kill it.
-    sleep 4
+    under_way
+    sleep 1
     cp "$work/host/savedata.bin" "$work/host/before" 2>/dev/null
     kill -9 "$join_pid"
     wait "$join_pid" 2>/dev/null
@@ -77,7 +83,7 @@ if [ "$case_name" = kill ]; then
 fi
 
 if [ "$case_name" = strangers ]; then
-    sleep 3
+    under_way
     python3 - "$host_port" <<'PY'
 import socket, struct, sys, random
 port = int(sys.argv[1])
