@@ -160,9 +160,6 @@ rm -rf "$prefs"
 start_game
 if window="$(wait_window 60)"; then
     pass "the game's window opened"
-    sleep 4  # the title's fade-in
-    geometry="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')"
-    import -window root "$work/title.png"
     # The sim's title at two moments, scaled as the window scales it (full
     # screen on a 1024x768 display: nearest neighbour).
     "$out/host/tools/sim/permoka-sim" --data "$out/host/data" --save "$work/sim-save.bin" --frames 301 \
@@ -171,8 +168,16 @@ if window="$(wait_window 60)"; then
     for picture in native-a native-b; do
         convert "$work/$picture.bmp" -filter point -resize 1024x768\! -depth 8 "rgb:$work/$picture.rgb" || ok=0
     done
-    convert "$work/title.png" -crop 1024x768+0+0 -depth 8 "rgb:$work/title.rgb" || ok=0
-    read -r share count < <(still_match "$work/native-a.rgb" "$work/native-b.rgb" "$work/title.rgb")
+    # Past the title's fade-in the still pixels match: look until they do (a generous limit).
+    share=0 count=0
+    for _ in $(seq 1 60); do
+        geometry="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')"
+        import -window root "$work/title.png"
+        convert "$work/title.png" -crop 1024x768+0+0 -depth 8 "rgb:$work/title.rgb" || ok=0
+        read -r share count < <(still_match "$work/native-a.rgb" "$work/native-b.rgb" "$work/title.rgb")
+        awk -v s="$share" 'BEGIN { exit !(s >= 0.95) }' && break
+        sleep 1
+    done
     if [ "$ok" = 1 ] && [ "$geometry" = "1024x768" ] && awk -v s="$share" 'BEGIN { exit !(s >= 0.95) }'; then
         pass "the title is drawn: $share of its $count still pixels as the sim draws them ($geometry, full screen)"
     else
