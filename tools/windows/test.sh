@@ -6,10 +6,10 @@
 #   2. the replay suite with permoka-sim.exe: every state line byte-identical
 #      to the native expectations in tests/replays/expected/; a save in a
 #      folder with letters beyond ASCII;
-#   3. online play: two permoka-sim.exe peers on 127.0.0.1, directly and
-#      through the native permoka-relay, a battle of a few thousand frames
-#      (identical last.pmr, confirmed by both sims); a Windows peer and a
-#      native one refused in words;
+#   3. online play on 127.0.0.1: permoka-sim.exe against the native sim,
+#      directly and through the native permoka-relay, and two Windows peers,
+#      a battle of a few thousand frames each (no desync, identical last.pmr,
+#      confirmed by both sims);
 #   4. the game on a private Xvfb: its window opens and shows the title (its
 #      still pixels held against the native sim's picture of the title),
 #      Enter once the title is drawn, Enter once the character select is,
@@ -116,15 +116,14 @@ else
     fail "the save in a non-ASCII folder: $first $second; $(ls -la "$(dirname "$save")" 2>&1)"
 fi
 
-# 3. Online play with permoka-sim.exe on 127.0.0.1: a two-player battle of bots
-# between two Windows peers, directly and through the native relay on a far
-# link (120 ms ± 30 ms, 5 % lost): each pair must end on the agreed frame
-# without a desync, write byte-identical last.pmr files, and --replay of the
-# Windows sim and of the native one must confirm them. A Windows peer and a
-# native one are told plainly that their builds differ (the two systems'
-# maths libraries round sines and cosines differently, so their games would
-# part after a few seconds). The cases run at once: each is paced at 60
-# frames a second, so they cost time rather than processors.
+# 3. Online play on 127.0.0.1: permoka-sim.exe against the native permoka-sim,
+# a two-player battle of bots, directly and through the native relay on a far
+# link (120 ms ± 30 ms, 5 % lost), and two Windows peers through the relay:
+# each pair must end on the agreed frame without a desync (the two compilers'
+# games agree online too), write byte-identical last.pmr files, and --replay
+# of the Windows sim and of the native one must confirm them. The cases run
+# at once: each is paced at 60 frames a second, so they cost time rather than
+# processors.
 native_sim="$out/host/tools/sim/permoka-sim"
 relay="$out/host/tools/net/permoka-relay"
 net_frames="${PERMOKA_WINDOWS_NET_FRAMES:-3000}"
@@ -154,8 +153,7 @@ net_wait() {  # seconds pid...
     for pid in "$@"; do kill -9 "$pid" 2> /dev/null; done
     return 1
 }
-# One pair; writes "PASS text" or "FAIL text" to $dir/result. With
-# expect=refused the join side must be turned away in words, at once.
+# One pair; writes "PASS text" or "FAIL text" to $dir/result.
 net_case() {  # name host-kind join-kind port [relay options...]
     local name="$1" host_kind="$2" join_kind="$3" port="$4" to="$4" relay_pid="" host_pid join_pid
     local dir="$work/net-$name"
@@ -174,20 +172,6 @@ net_case() {  # name host-kind join-kind port [relay options...]
     fi
     net_peer "$join_kind" "$dir/join" "${common[@]}" --join "127.0.0.1:$to" --random-input 22
     join_pid=$peer_pid
-    if [ "${expect:-}" = refused ]; then
-        net_wait 120 "$join_pid"
-        wait "$join_pid"
-        local join_status=$?
-        kill "$host_pid" 2> /dev/null
-        wait "$host_pid" 2> /dev/null
-        if [ "$join_status" != 0 ] && tr -d '\r' < "$dir/join/err" | grep -q "built differently from this one" &&
-            tr -d '\r' < "$dir/join/out" | grep -q '^net end=refused frames=0 '; then
-            verdict PASS "refused with \"$(tr -d '\r' < "$dir/join/err" | tail -1 | sed 's/^permoka-sim: //')\" (status $join_status)"
-        else
-            verdict FAIL "not refused in words: status $join_status, $(tr -d '\r' < "$dir/join/err" | tail -1)"
-        fi
-        return
-    fi
     net_wait 600 "$host_pid" "$join_pid"
     wait "$host_pid"
     local host_status=$?
@@ -217,12 +201,11 @@ net_case() {  # name host-kind join-kind port [relay options...]
     fi
 }
 start=$SECONDS
-net_case direct windows windows "$net_port" &
-net_case far windows windows "$((net_port + 3))" --delay 60 --jitter 15 --loss 0.05 &
-expect=refused net_case windows-native windows native "$((net_port + 6))" &
-expect=refused net_case native-windows native windows "$((net_port + 9))" &
+net_case direct windows native "$net_port" &
+net_case far native windows "$((net_port + 3))" --delay 60 --jitter 15 --loss 0.05 &
+net_case far-wine windows windows "$((net_port + 6))" --delay 60 --jitter 15 --loss 0.05 &
 wait
-for name in direct far windows-native native-windows; do
+for name in direct far far-wine; do
     result="$(cat "$work/net-$name/result" 2> /dev/null || echo "FAIL online, $name: no result")"
     case "$result" in
         PASS*) pass "${result#PASS }" ;;
