@@ -117,8 +117,9 @@ else
 fi
 
 # 3. Online play on 127.0.0.1: permoka-sim.exe against the native permoka-sim,
-# a two-player battle of bots, directly and through the native relay on a far
-# link (120 ms ± 30 ms, 5 % lost), and two Windows peers through the relay:
+# a two-player battle of random players (--random-input on each side),
+# directly and through the native relay on a far link (120 ms ± 30 ms, 5 %
+# lost), and two Windows peers through the relay:
 # each pair must end on the agreed frame without a desync (the two compilers'
 # games agree online too), write byte-identical last.pmr files, and --replay
 # of the Windows sim and of the native one must confirm them. The cases run
