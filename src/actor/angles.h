@@ -11,3 +11,12 @@ float Wrap(float degrees);
 float AngleOf(Vec2 v);
 // The unit screen vector of an angle: (cos, -sin).
 Vec2 Direction(float degrees);
+
+// Sine, cosine and arctangent for the simulation. The systems' maths libraries
+// round these differently in the last bit (glibc against mingw's), and two
+// machines playing online, or a replay made on another system, must compute
+// the same game: these use only + - * / in double, exact to IEEE on every
+// system, and round to float once.
+float SinOf(float radians);
+float CosOf(float radians);
+float Atan2Of(float y, float x);

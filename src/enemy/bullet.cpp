@@ -33,7 +33,7 @@ Bullet::Bullet(const Bullet& prototype, int, Vec2 position, float angleRadians)
     SetAngle(Wrap(angleRadians * 180.0f / kPi));
     // Every loop after the first adds a quarter of the base speed.
     float speed = def->speed * (1.0f + 0.25f * float(State().loop));
-    vel = Vec2(std::cos(angleRadians), -std::sin(angleRadians)) * speed;
+    vel = Vec2(CosOf(angleRadians), -SinOf(angleRadians)) * speed;
     RequestSe(kSeBullet, position.x);
     // A new bullet has already moved one step when it is first drawn.
     Bullet::Update();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actor/angles.h"
 #include "enemy/bullet_proc.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
@@ -49,7 +50,7 @@ Burst::~Burst() {
     // Nobody to aim at when no player owns it.
     if (!IsPlayer(owner)) return;
     Vec2 toPlayer = State().playerPosition[owner] - Position();
-    SpawnBullet(kReturnFireBullet, Position(), std::atan2(-toPlayer.y, toPlayer.x));
+    SpawnBullet(kReturnFireBullet, Position(), Atan2Of(-toPlayer.y, toPlayer.x));
 }
 
 void Burst::Update() {

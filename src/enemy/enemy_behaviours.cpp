@@ -41,7 +41,7 @@ Vec2 UnitTowards(const Enemy& e) {
     return v * (1.0f / v.Length());
 }
 
-float RadiansOf(Vec2 v) { return std::atan2(-v.y, v.x); }
+float RadiansOf(Vec2 v) { return Atan2Of(-v.y, v.x); }
 
 void FireAimed(const Enemy& e) { SpawnBullet(kBulletKind, e.Position(), RadiansOf(TargetOf(e) - e.Position())); }
 
@@ -75,7 +75,7 @@ bool ChildFrame(int timer) { return timer % 45 == 0 && timer % 180 != 0; }
 void Wobble(Enemy& e, float strength) {
     int t = e.timer % 60;
     float sign = (e.timer / 60) % 2 == 1 ? -1.0f : 1.0f;
-    e.vel.y += sign * strength * e.Def()->speed * std::sin(float(t) * 6.0f * kDegree);
+    e.vel.y += sign * strength * e.Def()->speed * SinOf(float(t) * 6.0f * kDegree);
 }
 
 void Accelerate(Enemy& e) {
@@ -118,7 +118,7 @@ void SetOffCounting(Enemy& e) {
 
 // A velocity at radians above the level, towards its facing.
 Vec2 Heading(const Enemy& e, float radians, float speed) {
-    return Vec2(e.D() * std::cos(radians), -std::sin(radians)) * speed;
+    return Vec2(e.D() * CosOf(radians), -SinOf(radians)) * speed;
 }
 
 // Homes in on the target; true once it has chased 90 frames and is near.
@@ -230,7 +230,7 @@ void BehaveFreq(Enemy& e) {
         e.SetState(1);
     }
     if (e.state == 1) {
-        float s = speed * std::sin(4.0f * kDegree * float(e.timer % 90));
+        float s = speed * SinOf(4.0f * kDegree * float(e.timer % 90));
         if (vertical)
             e.vel.x = s;
         else

@@ -79,10 +79,23 @@ constexpr uint8_t kFlagChecksum = 1, kFlagDone = 2;
 
 }  // namespace
 
+// The compiler by family and major version: mingw's gcc on Windows calls
+// itself "12-posix" where Debian's says "12.2.0", and the two run the same
+// simulation (its sines and arctangents are its own, not the system's).
+#define PERMOKA_TEXT_OF(x) #x
+#define PERMOKA_TEXT(x) PERMOKA_TEXT_OF(x)
+#if defined(__clang__)
+#define PERMOKA_COMPILER "clang " PERMOKA_TEXT(__clang_major__)
+#elif defined(__GNUC__)
+#define PERMOKA_COMPILER "gcc " PERMOKA_TEXT(__GNUC__)
+#else
+#define PERMOKA_COMPILER __VERSION__
+#endif
+
 uint64_t NetBuildId() {
     // The version and the compiler that made this game: two builds that agree
     // on both run the same simulation (the replay suite holds them to it).
-    const char* text = PERMOKA_VERSION "|" __VERSION__;
+    const char* text = PERMOKA_VERSION "|" PERMOKA_COMPILER;
     uint64_t h = 14695981039346656037ull;
     for (const char* p = text; *p; ++p) h = (h ^ static_cast<uint8_t>(*p)) * 1099511628211ull;
     return h;

@@ -29,11 +29,12 @@ fi
 prefix="$(PERMOKA_JOBS="$jobs" tools/windows/deps.sh | tail -1)"
 
 # The data, from the native generator in a build of its own (with the native
-# sim, whose pictures tools/windows/test.sh holds the game to).
+# sim, whose pictures tools/windows/test.sh holds the game to, and the relay
+# its online tests play through).
 echo "build.sh: the data (native generator)"
 cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DPERMOKA_TESTS=OFF > "$out/host.log" 2>&1 ||
     { cat "$out/host.log" >&2; exit 1; }
-cmake --build "$out/host" -j "$jobs" --target permoka_data permoka-sim >> "$out/host.log" 2>&1 ||
+cmake --build "$out/host" -j "$jobs" --target permoka_data permoka-sim permoka-relay >> "$out/host.log" 2>&1 ||
     { tail -30 "$out/host.log" >&2; exit 1; }
 
 echo "build.sh: the game, the sim and the tests for Windows"

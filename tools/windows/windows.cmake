@@ -52,6 +52,8 @@ endif()
 # DLLs and the data sit beside the executables, as in the zip.
 function(permoka_windows_targets)
   set_target_properties(permoka PROPERTIES WIN32_EXECUTABLE ON)
+  # Winsock and the adapter list behind the UDP socket (udp_socket_windows.cpp).
+  target_link_libraries(permoka_platform PRIVATE ws2_32 iphlpapi)
   foreach(dll SDL2 SDL2_ttf SDL2_mixer)
     file(COPY ${PERMOKA_WINDOWS_PREFIX}/bin/${dll}.dll DESTINATION ${CMAKE_BINARY_DIR})
     file(COPY ${PERMOKA_WINDOWS_PREFIX}/bin/${dll}.dll DESTINATION ${CMAKE_BINARY_DIR}/tools/sim)

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "actor/angles.h"
+
 namespace UT {
 
 // Easing curves of a chaser.
@@ -68,7 +70,7 @@ public:
                                                        static_cast<double>(n * n * n));
                     break;
                 case kEaseSwing:
-                    result = static_cast<int>(from + d * std::sin(2.0f * 3.1415927f * t / duration));
+                    result = static_cast<int>(from + d * SinOf(2.0f * 3.1415927f * t / duration));
                     break;
                 default: return to;
             }
@@ -81,7 +83,7 @@ public:
                 case kEaseIn: result = from + s * s * d / (n * n); break;
                 case kEaseOut: result = to - d * left * left / (n * n); break;
                 case kEaseOutCubic: result = to - d * left * left * left / (n * n * n); break;
-                case kEaseSwing: result = from + d * std::sin(2.0f * 3.1415927f * s / n); break;
+                case kEaseSwing: result = from + d * SinOf(2.0f * 3.1415927f * s / n); break;
                 default: return to;
             }
         }
