@@ -143,7 +143,8 @@ bool RunOneFrame(LoopDriver& driver) {
         SampleInput(1, Pads::Read(2), keys);
     }
     Recorder().Sampled();
-    gameRunning = windowOpen && !keys[Keyboard::kEscape] && !quitRequested && !driver.StopAfter(frameNumber);
+    const bool escape = keys[Keyboard::kEscape] && driver.EscapeQuits();
+    gameRunning = windowOpen && !escape && !quitRequested && !driver.StopAfter(frameNumber);
     driver.AfterFrame(frameNumber, cost, !gameRunning);
     ++frameNumber;
     return gameRunning;

@@ -26,6 +26,8 @@ public:
     virtual void AfterFrame(int, const FrameCost&, bool) {}
     // True to end the game after this frame, saving as at any exit.
     virtual bool StopAfter(int) { return false; }
+    // False while a screen uses Escape itself (it then does not end the game).
+    virtual bool EscapeQuits() { return true; }
     // False to skip putting this frame's picture on the canvas (the scenes
     // still queue it): long headless runs that only watch the state.
     virtual bool DrawsFrame(int) { return true; }

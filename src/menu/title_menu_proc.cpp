@@ -6,6 +6,7 @@
 #include "enemy/bullet_proc.h"
 #include "frame/game_state.h"
 #include "menu/menu_proc.h"
+#include "menu/online_lobby.h"
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
 #include "platform/player_input.h"
@@ -40,6 +41,7 @@ constexpr int kSeSample = kSeShotA;  // what the effect volume setting plays
 const char* const kPlaces[10] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH", "8TH", "9TH", "10TH"};
 
 TitleMenuProc* live = nullptr;
+int charactersAtNextTitle = 0;  // players; 0: the main menu as ever
 
 Effect* SpawnStill(int kind, Vec2 at) { return SpawnEffect(kind, at, 0.0f, at); }
 
@@ -94,12 +96,20 @@ void TitleMenuProc::Setup() {
     RemoveAllEffects();
     RemoveAllItems();
     for (MenuProc*& menu : menus) menu = nullptr;
-    menus[kTitleMain] = CreateMenu(TitleMenuList(kTitleMain), this, false, 0);
     frames = 0;
-    openRequest = false;
-    screen = kTitleMain;
     exit = false;
-    menusShown = true;
+    if (charactersAtNextTitle > 0) {
+        State().playerCount = charactersAtNextTitle;
+        charactersAtNextTitle = 0;
+        screen = kTitleCharacters;
+        openRequest = true;  // the update opens it, as from the main menu
+        menusShown = false;
+    } else {
+        menus[kTitleMain] = CreateMenu(TitleMenuList(kTitleMain), this, false, 0);
+        openRequest = false;
+        screen = kTitleMain;
+        menusShown = true;
+    }
     recordsPage = false;
     for (bool& c : chosen) c = false;
 
@@ -173,6 +183,18 @@ void TitleMenuProc::Update() {
     for (Effect* arrow : sideArrows) ShowEffect(arrow, selector);
 
     for (UT::ChaseValue<int>& s : slide) s.Step();
+
+    OnlineLobby& lobby = Lobby();
+    lobby.Step();
+    lobby.SetShown(screen == kTitleOnline && menusShown);
+    if (lobby.Shown()) {
+        if (lobby.Update()) {
+            CloseMenu(kTitleOnline);
+            OpenScreen(kTitleMain);
+        } else if (menus[kTitleOnline]) {
+            menus[kTitleOnline]->Lock(lobby.CurrentPhase() != OnlineLobby::kChoosing);
+        }
+    }
 
     if (screen == kTitleCharacters && State().playerCount == 2 && !chosen[1]) UpdatePlayer2();
     if (exit) return;
@@ -293,6 +315,8 @@ void TitleMenuProc::Draw() {
     }
 
     if (screen == kTitleRecords) DrawRecords();
+    if (screen == kTitleOnline) Lobby().Draw(frames);
+    if (screen == kTitleMain) Lobby().DrawNotice();
 }
 
 // The hands head for the entries the menus' updates of this frame left under the cursors.
@@ -360,6 +384,7 @@ void TitleMenuProc::DrawRecords() {
 }
 
 void TitleMenuProc::LeaveTitle() {
+    Lobby().SetShown(false);
     StartOfPoint(startPoint.Get(), State().loop, State().startArea);
     for (Effect*& hand : pointers) Discard(hand);
     Discard(bobArrow);
@@ -371,5 +396,7 @@ void TitleMenuProc::LeaveTitle() {
 }
 
 Proc* CreateTitle() { return CreateProc<TitleMenuProc>(); }
+
+void OpenCharacterSelectAtNextTitle(int players) { charactersAtNextTitle = players; }
 
 int TitleScreen() { return live ? live->Screen() : -1; }

@@ -17,8 +17,9 @@ enum TitleScreenNumber : int {
     kTitleSettings = 2,
     kTitleRecords = 3,
     kTitleKeys = 4,
+    kTitleOnline = 5,
 };
-constexpr int kTitleScreens = 5;
+constexpr int kTitleScreens = 6;
 
 // The title scene: picture and logo, the main menu and its sub-screens, and
 // the start-point selector once a world has been completed. It ends the game
@@ -89,6 +90,10 @@ MenuItem* const* TitleMenuList(int screen);
 
 // Makes the title scene; nullptr when the process table is full.
 Proc* CreateTitle();
+
+// The next title opens on the character select for this many players
+// (an online game: both sides start there), once.
+void OpenCharacterSelectAtNextTitle(int players);
 
 // The sub-screen the title shows (TitleScreenNumber), or -1 when no title is up.
 int TitleScreen();
