@@ -64,6 +64,11 @@ void PrepareOnline(NetPlayOptions& net) {
     net.start.delay = 2;
     net.start.startArea = -1;  // through the title, as two players on one machine
     net.oneGame = true;
+    net.keepWindow = true;  // the title follows in it
+    net.battleBegins = [] {
+        std::printf("permoka: the online battle begins\n");
+        std::fflush(stdout);
+    };
 }
 
 // What a broken online game says on the title.
@@ -115,7 +120,7 @@ int RunTitle(const StartOptions& options, uint16_t hostPort) {
                 Lobby().Connected();
                 std::printf("permoka: connected; the online game begins\n");
                 std::fflush(stdout);
-                FinishGame(options);
+                FinishGame(options, true);  // the window stays for the online game
             };
             NetPlayResult result = RunNetGame(options, net, driver);
             if (!result.played) {

@@ -35,6 +35,7 @@ Proc* mainScene = nullptr;
 volatile std::sig_atomic_t quitRequested = 0;
 int frameNumber = 0;
 bool gameRunning = false;  // from StartGame until a frame ends the game
+bool windowKept = false;   // FinishGame left the window, sound and pictures for the next game
 FrameClock frameClock;
 
 using Clock = std::chrono::steady_clock;
@@ -190,6 +191,9 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
     SetDataDir(options.dataDir);
 
     InitGameState();
+    // A game started again in the same process (after an online one, or
+    // before it) begins with no buttons held, as a fresh one: both peers must.
+    ResetAllInput();
     InitScenery();
     InitScoreDisplays();
     // A watched replay reads the save if there is one, and makes none.
@@ -208,22 +212,24 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
         savePathForLoss = options.saveOnExit ? options.savePath : std::string();
         XConnection::OnLost(&SaveBeforeTheEnd);
     }
-    if (!Video::Open(video, error)) {
+    const bool reopen = !windowKept;
+    windowKept = false;
+    if (reopen && !Video::Open(video, error)) {
         Fail(options, error);
         Video::Close();
         return false;
     }
     SeedRandom(0);
-    if (!Video::OpenFont(error)) {
+    if (reopen && !Video::OpenFont(error)) {
         Fail(options, error);
         Video::Close();
         return false;
     }
-    if (!options.headless && !Audio::Open())
+    if (reopen && !options.headless && !Audio::Open())
         std::fprintf(stderr, "permoka: no sound device could be opened; playing without sound\n");
     ClearProcTable();
     CreateActorPools();
-    LoadSoundEffects();
+    if (reopen) LoadSoundEffects();
     ApplyGameVolumes();
 
     std::string saveDir = slash == std::string::npos ? std::string(".")
@@ -236,7 +242,7 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
     return true;
 }
 
-int FinishGame(const StartOptions& options) {
+int FinishGame(const StartOptions& options, bool keepWindow) {
     gameRunning = false;
     if (mainScene) Recorder().SceneEnding(true);
     delete mainScene;
@@ -245,6 +251,14 @@ int FinishGame(const StartOptions& options) {
     // A watched replay leaves the save alone.
     bool saved = !options.saveOnExit || SaveSaveData(options.savePath.c_str());
     if (!saved && !options.headless) ShowErrorMessage("ペルモカ！", LastSaveError());
+    if (keepWindow) {
+        // The pictures stay registered with the window (the enemies' shared
+        // motion data holds them for the whole process), the sounds stay loaded.
+        DeleteActorPools();
+        ResetSound();
+        windowKept = true;
+        return saved ? 0 : 1;
+    }
     DeleteActorPools();
     SetImagesClosing(true);
     ResetSound();

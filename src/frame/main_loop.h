@@ -67,7 +67,10 @@ struct StartOptions {
 // the exit status: 0 after a normal end, 1 when the save failed.
 bool StartGame(const StartOptions& options, LoopDriver& driver);
 bool RunOneFrame(LoopDriver& driver);
-int FinishGame(const StartOptions& options);
+// keepWindow: another game follows in this process (online play): the window,
+// the sound device and the registered pictures stay for it, and the next
+// StartGame begins a fresh game in them.
+int FinishGame(const StartOptions& options, bool keepWindow = false);
 
 // Starts the game, runs frames until it quits, saves and shuts down; the exit
 // status is 1 when it could not start, else FinishGame's.

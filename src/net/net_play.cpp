@@ -358,6 +358,7 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
         if (!scene && IsBattleType(State().mainProcType) && !target.recording.recording) {
             target.recording.Begin(session.Present());
             battlePlayed = true;
+            if (net.battleBegins) net.battleBegins();
         } else if (scene && scene->Finished() && target.recording.recording) {
             result.replayPath = target.recording.End(directory, false);
         }
@@ -401,7 +402,7 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
     if (!(good && final)) before.PutBack(State());
     SetControlsHintOnline(-1);
     Lobby().SetPlaying(false);
-    const int finishStatus = FinishGame(options);
+    const int finishStatus = FinishGame(options, net.keepWindow && end != NetEnd::LocalQuit);
     result.end = end;
     result.message = session.Message();
     result.stats = session.Stats();

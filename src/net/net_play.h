@@ -31,6 +31,11 @@ struct NetPlayOptions {
     std::function<void()> beforeGame;
     // One game: the session ends for both once a battle has come back to the title.
     bool oneGame = false;
+    // The window stays open after the game for the title that follows (not
+    // after the local player's own quit, which ends the program).
+    bool keepWindow = false;
+    // Told when a battle of the online game begins.
+    std::function<void()> battleBegins;
 };
 
 // The exit status: 0 after the agreed end (or a player's own quit), 3 when the
