@@ -221,14 +221,14 @@ void OnlineLobby::DrawNotice() const {
     const int alpha = noticeLeft < 60 ? noticeLeft * 255 / 60 : 255;
     // Cut at spaces into lines the text queue takes.
     std::string rest = notice;
-    int y = 520;
+    int y = 236;  // between the logo and the menu, over the sky
     for (int line = 0; line < 3 && !rest.empty(); ++line, y += 24) {
         size_t cut = rest.size();
         if (cut > kNoticeLine) {
             cut = rest.rfind(' ', kNoticeLine);
             if (cut == std::string::npos || cut == 0) cut = kNoticeLine;
         }
-        QueueText(rest.substr(0, cut).c_str(), 400, y, alpha, 2, ColorOf(0), ColorOf(2));
+        QueueBoldText(rest.substr(0, cut).c_str(), 400, y, alpha, 2, ColorOf(0), ColorOf(2));
         rest = cut < rest.size() ? rest.substr(cut + (rest[cut] == ' ' ? 1 : 0)) : std::string();
     }
 }
