@@ -1,12 +1,15 @@
 // permoka: the game's entry point. Settings live in savedata.bin; the only
 // options are --help, --version, --replay FILE and online play's --host / --join.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "frame/main_loop.h"
 #include "frame/replay_watch.h"
+#include "frame/game_state.h"
 #include "menu/online_lobby.h"
+#include "menu/title_menu_proc.h"
 #include "net/net_play.h"
 #include "platform/udp_socket.h"
 #include "platform/data_paths.h"
@@ -97,6 +100,9 @@ int RunTitle(const StartOptions& options, uint16_t hostPort) {
             PrepareOnline(net);
             net.host = request.kind == OnlineRequest::kHost;
             net.port = hostPort;
+            // The host's start-point selector, the same on both titles.
+            net.start.worlds = static_cast<uint16_t>(std::min<int>(StartPointMax(State().furthestReached), kMaxNetWorlds));
+            net.start.startPoint = static_cast<uint16_t>(std::min<int>(request.startPoint, net.start.worlds));
             if (!net.host && !SplitHostPort(request.address, kDefaultNetPort, net.joinHost, net.joinPort)) {
                 Lobby().Fail("Online: not an address to join: " + request.address);
                 continue;

@@ -251,24 +251,34 @@ TEST(OnlineLobbyRules, KeysTypeAddressCharacters) {
     for (const Case& c : cases) EXPECT_EQ(OnlineLobby::CharOfKey(c.key, c.shift), c.c) << c.key;
 }
 
-TEST_F(TitleTest, AnOnlineGameOpensOnTheTwoPlayerCharacterSelectWithoutTheOnlineEntry) {
+// Both sides of an online game: the character select first, the host's start
+// point and selector (not this save's), no online entry; the next title
+// after it is this machine's own again.
+TEST_F(TitleTest, AnOnlineGameOpensOnTheCharacterSelectWithTheHostsStartPoint) {
     delete title;
-    OpenCharacterSelectAtNextTitle(2);
+    State().furthestReached = 0;  // this side has completed nothing; the host five worlds
+    SetOnlineTitle(5, 3);
     Lobby().SetPlaying(true);
     title = static_cast<TitleMenuProc*>(CreateTitle());
     Frame();
     EXPECT_EQ(title->Screen(), kTitleCharacters);
     EXPECT_EQ(State().playerCount, 2);
+    EXPECT_EQ(title->StartPoint(), 3);
     Press({Keyboard::kX});  // player 1 back to the main menu
     ASSERT_EQ(title->Screen(), kTitleMain);
+    EXPECT_EQ(VisibleArrows(), 3) << "the host's selector on this side too";
+    Press({Keyboard::kRight});
+    EXPECT_EQ(title->StartPoint(), 4);
     for (int i = 0; i < 4; ++i) Press({Keyboard::kDown});
     EXPECT_EQ(Menu()->CursorIndex(), 5) << "the online entry is stepped over";
     Lobby().SetPlaying(false);
-    // Only the next title: the one after opens on the main menu again.
+    SetOnlineTitle(-1, 0);
     delete title;
     title = static_cast<TitleMenuProc*>(CreateTitle());
     Frame();
     EXPECT_EQ(title->Screen(), kTitleMain);
+    EXPECT_EQ(VisibleArrows(), 0);
+    EXPECT_EQ(title->StartPoint(), 0);
 }
 
 TEST_F(TitleTest, SelectorWrapsOverTheCompletedWorldsAndFixesTheStart) {

@@ -102,6 +102,30 @@ TEST(NetPacket, ReaderRefusesWhatIsNotExactlyOurs) {
     EXPECT_FALSE(ReadNetPacket(b.data(), b.size(), out)) << "a version that cannot be shown";
 }
 
+TEST(NetPacket, WelcomeCarriesTheHostsStartAndRefusesImpossibleOnes) {
+    NetPacket w;
+    w.type = NetPacketType::Welcome;
+    w.start.worlds = 12;
+    w.start.startPoint = 7;
+    w.nonce = 99;
+    std::vector<uint8_t> bytes = Write(w);
+    NetPacket back;
+    ASSERT_TRUE(ReadNetPacket(bytes.data(), bytes.size(), back));
+    EXPECT_EQ(back.start.worlds, 12);
+    EXPECT_EQ(back.start.startPoint, 7);
+    EXPECT_EQ(back.nonce, 99u);
+    const struct {
+        int worlds, startPoint;
+        bool ok;
+    } cases[] = {{0, 0, true}, {kMaxNetWorlds, kMaxNetWorlds, true}, {3, 4, false}, {kMaxNetWorlds + 1, 0, false}};
+    for (const auto& c : cases) {
+        w.start.worlds = static_cast<uint16_t>(c.worlds);
+        w.start.startPoint = static_cast<uint16_t>(c.startPoint);
+        bytes = Write(w);
+        EXPECT_EQ(ReadNetPacket(bytes.data(), bytes.size(), back), c.ok) << c.worlds << " " << c.startPoint;
+    }
+}
+
 // ---- a toy game and an in-memory network ------------------------------------
 
 // Its state is a running hash of every frame's buttons; frames in

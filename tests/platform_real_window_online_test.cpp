@@ -74,8 +74,9 @@ protected:
         return RunCommand("DISPLAY=" + displayName + " " + command, out);
     }
 
-    // Side 0 hosts, side 1 joins; each in a window, with a save of its own.
-    void Start(int side, const std::vector<std::string>& args) {
+    // Side 0 hosts, side 1 joins; each in a window, with a save of its own
+    // (furthest: the area the save has reached, line 39 of the file).
+    void Start(int side, const std::vector<std::string>& args, int furthest) {
         const std::string name = side == 0 ? "host" : "join";
         const std::string home = dir.File(name);
         mkdir(home.c_str(), 0755);
@@ -86,7 +87,18 @@ protected:
         std::string text = ReadFile(save);
         size_t last = text.rfind("\r\n", text.size() - 3);
         ASSERT_NE(last, std::string::npos);
-        WriteFile(save, text.substr(0, last + 2) + "0\r\n");  // in a window
+        text = text.substr(0, last + 2) + "0\r\n";  // in a window
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find("\r\n", at);
+            lines.push_back(text.substr(at, end - at));
+            at = end + 2;
+        }
+        ASSERT_GT(lines.size(), 38u);
+        lines[38] = std::to_string(furthest);
+        text.clear();
+        for (const std::string& line : lines) text += line + "\r\n";
+        WriteFile(save, text);
         std::vector<std::string> argv{kGame};
         argv.insert(argv.end(), args.begin(), args.end());
         logs[side] = home + "/log";
@@ -169,12 +181,16 @@ TEST_F(RealWindowOnline, HostAndJoinFromTheTitleThroughTheCharacterSelectToGameO
     const int port = FreeUdpPort();
     ASSERT_GT(port, 0);
     const std::string portText = std::to_string(port);
-    Start(0, {"--port", portText});
-    Start(1, {});
+    // The host has completed five worlds, the join side none: the host's
+    // start point holds for both. Loop 2's first world is where idle players
+    // are soonest out of lives (about 41 s; 1-A takes 78 s).
+    Start(0, {"--port", portText}, 15);
+    Start(1, {}, 0);
     Spread();
 
-    // Host: the fifth entry, then "ホストになる"; it says where it listens.
-    Key(0, "Down Down Down Down c c");
+    // Host: the selector to loop 2, world 1; the fifth entry, then
+    // "ホストになる"; it says where it listens.
+    Key(0, "Right Right Right Right Right Down Down Down Down c c");
     ASSERT_TRUE(Said(0, "waiting for the other player on UDP port " + portText, 60)) << ReadFile(logs[0]);
     // Join: the fifth entry, "ホストにつなぐ", the address typed, Enter.
     Key(1, "Down Down Down Down c Down c");
@@ -213,6 +229,8 @@ TEST_F(RealWindowOnline, HostAndJoinFromTheTitleThroughTheCharacterSelectToGameO
     const std::string recorded = ReadFile(hostReplay);
     ASSERT_FALSE(recorded.empty()) << "the host kept no last.pmr";
     EXPECT_EQ(recorded, ReadFile(joinReplay)) << "the two recordings differ";
+    EXPECT_NE(recorded.find("\nloop 1\narea 0\n"), std::string::npos) << "not the host's start point:\n" << recorded.substr(0, 200);
+    EXPECT_NE(recorded.find("\noutcome gameover\n"), std::string::npos) << recorded.substr(0, 400);
     EXPECT_EQ(RunCommand("'" + kSim + "' --data '" + kData + "' --save '" + dir.File("replay.bin") + "' --replay '" +
                          hostReplay + "' > '" + dir.File("replay.log") + "' 2>&1"),
               0)

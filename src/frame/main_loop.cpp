@@ -6,7 +6,10 @@
 #include <string>
 
 #include "actor/scenery.h"
+#include "actor/terrain_map.h"
+#include "battle/life.h"
 #include "battle/pause.h"
+#include "battle/rest.h"
 #include "battle/score_display.h"
 #include "frame/actor_pools.h"
 #include "frame/game_state.h"
@@ -111,6 +114,25 @@ void PictureStep(LoopDriver& driver, FrameClock& clock, bool held, LoopDriver::F
         if (drawn) Video::Present();
         if (driver.Paced() && !Video::IsHeadless()) clock.Wait();
     }
+}
+
+// What outlives a game in the process goes back to how a fresh process has
+// it, so that the next game (an online one: two peers with different pasts)
+// starts exactly as from the command line.
+void ForgetTheGame() {
+    GameState& s = State();
+    delete s.terrainMap;  // made on first use
+    s = GameState{};
+    for (int p = 0; p < kPlayerSlots; ++p) {
+        Life& life = LifeOf(p);
+        life.Place(p);
+        Life::Values v = life.Saved();
+        v.frames = 0;
+        life.Restore(v);
+    }
+    RestOf().Restore(Rest::Values{1, 1, Vec2(300.0f, 530.0f)});  // as made (a spare Rest would free the shared pictures)
+    TheScenery() = Scenery{};
+    SetCurrentSceneType(-1);
 }
 
 }  // namespace
@@ -256,6 +278,7 @@ int FinishGame(const StartOptions& options, bool keepWindow) {
         // motion data holds them for the whole process), the sounds stay loaded.
         DeleteActorPools();
         ResetSound();
+        ForgetTheGame();
         windowKept = true;
         return saved ? 0 : 1;
     }

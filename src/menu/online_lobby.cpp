@@ -31,16 +31,16 @@ void OnlineLobby::SetShown(bool on) {
         std::memcpy(seen, latest, sizeof seen);
     } else if (phase != kChoosing) {
         // Leaving the screen while waiting ends the wait.
-        request = OnlineRequest{OnlineRequest::kCancel, {}};
+        request = OnlineRequest{OnlineRequest::kCancel, {}, 0};
         phase = kChoosing;
     }
 }
 
-void OnlineLobby::Host() {
+void OnlineLobby::Host(int startPoint) {
     phase = kHosting;
     port = 0;
     addresses.clear();
-    request = OnlineRequest{OnlineRequest::kHost, {}};
+    request = OnlineRequest{OnlineRequest::kHost, {}, startPoint};
     std::memcpy(seen, latest, sizeof seen);
 }
 
@@ -51,7 +51,7 @@ void OnlineLobby::Type() {
 }
 
 void OnlineLobby::Back() {
-    if (phase == kHosting || phase == kConnecting) request = OnlineRequest{OnlineRequest::kCancel, {}};
+    if (phase == kHosting || phase == kConnecting) request = OnlineRequest{OnlineRequest::kCancel, {}, 0};
     phase = kChoosing;
     wentBack = true;
     RequestSe(kSeCancel);
@@ -131,7 +131,7 @@ bool OnlineLobby::Update() {
             }
             if (fresh[Keyboard::kEnter] || fresh[kPadEnter] || padGo) {
                 if (typed.empty()) break;
-                request = OnlineRequest{OnlineRequest::kJoin, typed};
+                request = OnlineRequest{OnlineRequest::kJoin, typed, 0};
                 phase = kConnecting;
                 wentBack = true;  // this Enter is not the menu's
                 RequestSe(kSeDecide);

@@ -9,6 +9,7 @@ struct OnlineRequest {
     enum Kind { kNone, kHost, kJoin, kCancel };
     Kind kind = kNone;
     std::string address;  // kJoin: as typed, ADDRESS[:PORT]
+    int startPoint = 0;   // kHost: where the title's start-point selector stood
 };
 
 // The state behind the title's online screen: choosing host or join, waiting
@@ -26,7 +27,7 @@ public:
     void SetShown(bool shown);
     bool Shown() const { return shown; }
     // The entries: start waiting as host, or start typing the host's address.
-    void Host();
+    void Host(int startPoint);
     void Type();
 
     // One frame of the screen: Escape and the pads' Shot go back, typing in

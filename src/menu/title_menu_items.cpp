@@ -73,7 +73,7 @@ public:
         if (Closed(menu) || Lobby().Busy()) return 0;
         if (what == kBack) return OnCancel(menu, owner);
         RequestSe(kSeDecide);
-        if (what == kHost) Lobby().Host();
+        if (what == kHost) Lobby().Host(Title(owner)->StartPoint());
         else Lobby().Type();
         return 0;
     }

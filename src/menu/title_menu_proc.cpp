@@ -41,7 +41,9 @@ constexpr int kSeSample = kSeShotA;  // what the effect volume setting plays
 const char* const kPlaces[10] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH", "8TH", "9TH", "10TH"};
 
 TitleMenuProc* live = nullptr;
-int charactersAtNextTitle = 0;  // players; 0: the main menu as ever
+int onlineWorlds = -1;         // the host's worlds completed; -1 offline
+int onlineStartPoint = 0;
+bool charactersAtNextTitle = false;
 
 Effect* SpawnStill(int kind, Vec2 at) { return SpawnEffect(kind, at, 0.0f, at); }
 
@@ -98,9 +100,11 @@ void TitleMenuProc::Setup() {
     for (MenuProc*& menu : menus) menu = nullptr;
     frames = 0;
     exit = false;
-    if (charactersAtNextTitle > 0) {
-        State().playerCount = charactersAtNextTitle;
-        charactersAtNextTitle = 0;
+    completed = onlineWorlds >= 0 ? onlineWorlds : StartPointMax(State().furthestReached);
+    const bool characters = charactersAtNextTitle;
+    if (characters) {
+        State().playerCount = 2;
+        charactersAtNextTitle = false;
         screen = kTitleCharacters;
         openRequest = true;  // the update opens it, as from the main menu
         menusShown = false;
@@ -131,8 +135,8 @@ void TitleMenuProc::Setup() {
         lastCursor[p] = p == 1 ? 1 : 0;
     }
 
-    startPoint.Setup(0, StartPointMax(State().furthestReached), true);
-    startPoint.Set(0);
+    startPoint.Setup(0, completed, true);
+    startPoint.Set(characters ? onlineStartPoint : 0);
 
     bobArrow = SpawnStill(kEffectBobArrow, Vec2(520.0f, 260.0f));
     bob = UT::ChaseValue<int>(UT::kEaseSwing, 260, 268, 240);
@@ -171,7 +175,7 @@ void TitleMenuProc::Update() {
     }
 
     // The start-point selector, once a world has been completed.
-    bool selector = screen == kTitleMain && StartPointMax(State().furthestReached) > 0;
+    bool selector = screen == kTitleMain && completed > 0;
     if (selector) {
         bob.Step();
         Place(bobArrow, Vec2(520.0f, static_cast<float>(bob.Value())));
@@ -299,7 +303,7 @@ void TitleMenuProc::Draw() {
     MenuProc* menu = OpenMenu();
     if (!menu) return;
 
-    if (screen == kTitleMain && StartPointMax(State().furthestReached) > 0) DrawSelector();
+    if (screen == kTitleMain && completed > 0) DrawSelector();
 
     if (screen == kTitleCharacters) {
         if (State().playerCount == 2) {
@@ -342,7 +346,6 @@ void TitleMenuProc::DrawPlayStyle(int character, int centreX, int top) {
 }
 
 void TitleMenuProc::DrawSelector() {
-    const int completed = StartPointMax(State().furthestReached);
     const int value = startPoint.Get();
     const int loop = value / 5;
     const int white = ColorOf(0), blue = ColorOf(6), grey = ColorOf(8), navy = ColorOf(9);
@@ -397,6 +400,10 @@ void TitleMenuProc::LeaveTitle() {
 
 Proc* CreateTitle() { return CreateProc<TitleMenuProc>(); }
 
-void OpenCharacterSelectAtNextTitle(int players) { charactersAtNextTitle = players; }
+void SetOnlineTitle(int worlds, int startPoint) {
+    onlineWorlds = worlds;
+    onlineStartPoint = worlds >= 0 && startPoint >= 0 && startPoint <= worlds ? startPoint : 0;
+    charactersAtNextTitle = worlds >= 0;
+}
 
 int TitleScreen() { return live ? live->Screen() : -1; }

@@ -72,6 +72,7 @@ private:
     bool chosen[4] = {};
     int images[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     UT::SimpleValue startPoint;
+    int completed = 0;  // worlds completed: the selector runs 0..completed
     Effect* pointers[2] = {};
     UT::SimpleValue p2Cursor;
     Effect* bobArrow = nullptr;
@@ -91,9 +92,11 @@ MenuItem* const* TitleMenuList(int screen);
 // Makes the title scene; nullptr when the process table is full.
 Proc* CreateTitle();
 
-// The next title opens on the character select for this many players
-// (an online game: both sides start there), once.
-void OpenCharacterSelectAtNextTitle(int players);
+// Online games through the title: both sides' titles offer the host's
+// worlds completed on the start-point selector, and the next title opens on
+// the two-player character select with the host's start point. worlds < 0:
+// offline again (the save's own worlds, the main menu).
+void SetOnlineTitle(int worlds, int startPoint);
 
 // The sub-screen the title shows (TitleScreenNumber), or -1 when no title is up.
 int TitleScreen();

@@ -292,7 +292,7 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
     if (net.beforeGame) net.beforeGame();
     result.played = true;
     // Through the title, both begin on the two-player character select.
-    if (session.Start().startArea < 0) OpenCharacterSelectAtNextTitle(2);
+    if (session.Start().startArea < 0) SetOnlineTitle(session.Start().worlds, session.Start().startPoint);
     SetPlayersNeverMiss(session.Start().invincible != 0);
 
     StartOptions options = startOptions;
@@ -402,6 +402,7 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
     if (!(good && final)) before.PutBack(State());
     SetControlsHintOnline(-1);
     Lobby().SetPlaying(false);
+    SetOnlineTitle(-1, 0);
     const int finishStatus = FinishGame(options, net.keepWindow && end != NetEnd::LocalQuit);
     result.end = end;
     result.message = session.Message();
