@@ -7,6 +7,10 @@
 // X tools. Signs are the games' log lines and screenshots, with generous limits.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+// X, xdotool and Xvfb are this test's world; the Windows build has none of them.
+TEST(RealWindowOnline, NeedsAnXServer) { GTEST_SKIP() << "X11 only"; }
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -249,3 +253,4 @@ TEST_F(RealWindowOnline, HostAndJoinFromTheTitleThroughTheCharacterSelectToGameO
 }
 
 }  // namespace
+#endif  // !_WIN32
