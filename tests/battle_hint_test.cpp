@@ -27,6 +27,30 @@ TEST(ControlsHintTest, LinesNameTheAssignedKeysAndFitATextLine) {
     EXPECT_STRNE(ControlsHintTip(1), ControlsHintTip(2));
 }
 
+// Online each side plays with player 1's keys: the local player's line names
+// them with this machine's pad buttons, the other's the keys alone.
+TEST(ControlsHintTest, OnlineLinesNamePlayerOnesKeysForBoth) {
+    ResetAllInput();
+    const struct {
+        int local, player;
+        const char* line;
+    } cases[] = {
+        {1, 1, "2P　←→ 移動　C(A) ジャンプ　X(B) ショット　Z(RB) 角度"},
+        {1, 0, "1P　←→ 移動　C ジャンプ　X ショット　Z 角度"},
+        {0, 0, "1P　←→ 移動　C(A) ジャンプ　X(B) ショット　Z(RB) 角度"},
+        {0, 1, "2P　←→ 移動　C ジャンプ　X ショット　Z 角度"},
+        {-1, 1, "2P　4 6 移動　＼(A) ジャンプ　／(B) ショット　.(RB) 角度"},
+    };
+    char line[160];
+    for (const auto& c : cases) {
+        SetControlsHintOnline(c.local);
+        ControlsHintKeys(c.player, line, sizeof line);
+        EXPECT_STREQ(line, c.line) << c.local << " " << c.player;
+        EXPECT_LE(ShiftJisLength(line), kTextMaxBytes) << line;
+    }
+    SetControlsHintOnline(-1);
+}
+
 TEST(ControlsHintTest, StaysFiveSecondsThenFadesOut) {
     const struct {
         int frames, alpha;

@@ -22,9 +22,11 @@ class MashDriver : public LoopDriver {
 public:
     bool Paced() const override { return false; }
     bool RunsPictureStep(int) override { return false; }
+    bool mash = true;  // false: nobody touches anything
     void BeforeSampling(int frame) override {
         std::mt19937 random(static_cast<unsigned>(frame) * 2654435761u);
         std::memset(keys, 0, sizeof keys);
+        if (!mash) return;
         static constexpr int kKeys[] = {203, 205, 200, 46, 45, 44, 75, 77, 72, 43, 53, 52};
         for (int key : kKeys)
             if (random() % 3 == 0) keys[key] = 1;
@@ -83,6 +85,34 @@ TEST_F(SnapshotTest, ABattlePutBackGoesOnAsItWentEveryTime) {
         EXPECT_EQ(SimulationChecksum(), snapshot.Checksum());
         EXPECT_EQ(Frames(300), first) << "run " << again;
     }
+    EXPECT_EQ(FinishGame(options), 0);
+}
+
+// Two online peers start a game after different games of their own in the
+// same process: what those left behind must not reach the new one.
+TEST_F(SnapshotTest, AGameAfterAnotherInTheSameProcessStartsTheSameWhateverWentBefore) {
+    auto titleFrames = [&] {
+        State().mainProcType = kProcTitle;
+        driver.mash = false;
+        EXPECT_TRUE(StartGame(options, driver));
+        return Frames(120);
+    };
+    auto battle = [&](int area, int frames) {
+        driver.mash = true;
+        StartBattle(area);
+        Frames(frames);
+        EXPECT_EQ(FinishGame(options, true), 0);
+    };
+    battle(3, 400);
+    const std::vector<uint64_t> afterOne = titleFrames();
+    EXPECT_EQ(FinishGame(options, true), 0);
+    battle(7, 900);
+    const std::vector<uint64_t> afterAnother = titleFrames();
+    ASSERT_EQ(afterOne.size(), 120u);
+    ASSERT_EQ(afterAnother.size(), 120u);
+    size_t differ = 0;
+    while (differ < afterOne.size() && afterOne[differ] == afterAnother[differ]) ++differ;
+    EXPECT_EQ(differ, afterOne.size()) << "the first frame that differs";
     EXPECT_EQ(FinishGame(options), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "frame/proc.h"
 #include "menu/menu_item.h"
 #include "menu/menu_proc.h"
+#include "menu/online_lobby.h"
 #include "menu/title_menu_proc.h"
 #include "platform/data_paths.h"
 #include "platform/draw_queue.h"
@@ -112,6 +113,7 @@ protected:
         DrawAllProcs();
         SampleInput(0, 0, keys);
         SampleInput(1, 0, keys);
+        Lobby().SetKeys(keys);  // as the game's driver hands it the loop's keyboard
     }
     // Presses keys for one frame and lets them go.
     void Press(std::vector<int> keys, int idle = 2) {
@@ -177,19 +179,106 @@ TEST_F(TitleTest, PlayerTwosCancelReturnsToTheMainMenu) {
     Press({Keyboard::kSlash});
     EXPECT_EQ(title->Screen(), kTitleMain);
     ASSERT_NE(Menu(), nullptr);
-    EXPECT_EQ(Menu()->ItemCount(), 5);
+    EXPECT_EQ(Menu()->ItemCount(), 6);
     EXPECT_EQ(State().mainProcType, kProcTitle);
 }
 
 TEST_F(TitleTest, MainMenuCancelGoesToQuitFirstThenQuits) {
     Frame();
     Press({Keyboard::kX});
-    EXPECT_EQ(Menu()->CursorIndex(), 4);
+    EXPECT_EQ(Menu()->CursorIndex(), 5);
     EXPECT_EQ(State().mainProcType, kProcTitle);
     EXPECT_FALSE(title->Exiting());
     Press({Keyboard::kX}, 1);
     EXPECT_EQ(State().mainProcType, kProcQuit);
     EXPECT_TRUE(title->Exiting());
+}
+
+// The online screen: host waits until Escape; join takes typing, Backspace
+// and Enter; a failure goes back to the main menu and says why there.
+TEST_F(TitleTest, OnlineScreenHostsJoinsAndComesBackOnFailure) {
+    Lobby().TakeRequest();
+    Frame();
+    for (int i = 0; i < 4; ++i) Press({Keyboard::kDown});
+    Press({Keyboard::kC});  // "オンラインであそぶ"
+    ASSERT_EQ(title->Screen(), kTitleOnline);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(Menu()->ItemCount(), 3);
+
+    Press({Keyboard::kC});  // "ホストになる"
+    EXPECT_EQ(Lobby().CurrentPhase(), OnlineLobby::kHosting);
+    EXPECT_EQ(Lobby().TakeRequest().kind, OnlineRequest::kHost);
+    EXPECT_TRUE(Lobby().TakesEscape());
+    Press({Keyboard::kEscape});
+    EXPECT_EQ(Lobby().TakeRequest().kind, OnlineRequest::kCancel);
+    EXPECT_EQ(title->Screen(), kTitleOnline) << "Escape while hosting only stops the wait";
+    EXPECT_EQ(Lobby().CurrentPhase(), OnlineLobby::kChoosing);
+
+    Press({Keyboard::kDown});
+    Press({Keyboard::kC});  // "ホストにつなぐ"
+    ASSERT_EQ(Lobby().CurrentPhase(), OnlineLobby::kTyping);
+    EXPECT_EQ(Lobby().Typed(), "") << "the key that chose the entry is not typed";
+    // '1' '2' '7' '.' '9' Backspace '0' '.' '0' '.' '1' shift+';' '7' '3' '8' '0'; C and X are letters here.
+    for (int key : {2, 3, 8, 52, 10, static_cast<int>(Keyboard::kBackspace), 11, 52, 11, 52, 2}) Press({key}, 1);
+    Press({42, 39}, 1);
+    for (int key : {8, 4, 9, 11}) Press({key}, 1);
+    EXPECT_EQ(Lobby().Typed(), "127.0.0.1:7380");
+    EXPECT_EQ(title->Screen(), kTitleOnline);
+    Press({Keyboard::kEnter});
+    EXPECT_EQ(Lobby().CurrentPhase(), OnlineLobby::kConnecting);
+    OnlineRequest join = Lobby().TakeRequest();
+    EXPECT_EQ(join.kind, OnlineRequest::kJoin);
+    EXPECT_EQ(join.address, "127.0.0.1:7380");
+    EXPECT_EQ(title->Screen(), kTitleOnline) << "the Enter that connects is not the menu's";
+
+    Lobby().Fail("Online: no answer from the host");
+    Frame();
+    Frame();
+    EXPECT_EQ(title->Screen(), kTitleMain);
+    EXPECT_EQ(Lobby().Notice(), "Online: no answer from the host");
+    EXPECT_FALSE(Lobby().TakesEscape());
+    EXPECT_EQ(State().mainProcType, kProcTitle);
+}
+
+TEST(OnlineLobbyRules, KeysTypeAddressCharacters) {
+    struct Case {
+        int key;
+        bool shift;
+        char c;
+    } cases[] = {{2, false, '1'}, {11, false, '0'}, {52, false, '.'}, {83, false, '.'}, {39, true, ':'},
+                 {39, false, ':'}, {16, false, 'q'}, {38, false, 'l'}, {50, false, 'm'}, {12, false, '-'},
+                 {82, false, '0'}, {72, false, '8'}, {Keyboard::kEnter, false, 0}, {200, false, 0}, {1, false, 0}};
+    for (const Case& c : cases) EXPECT_EQ(OnlineLobby::CharOfKey(c.key, c.shift), c.c) << c.key;
+}
+
+// Both sides of an online game: the character select first, the host's start
+// point and selector (not this save's), no online entry; the next title
+// after it is this machine's own again.
+TEST_F(TitleTest, AnOnlineGameOpensOnTheCharacterSelectWithTheHostsStartPoint) {
+    delete title;
+    State().furthestReached = 0;  // this side has completed nothing; the host five worlds
+    SetOnlineTitle(5, 3);
+    Lobby().SetPlaying(true);
+    title = static_cast<TitleMenuProc*>(CreateTitle());
+    Frame();
+    EXPECT_EQ(title->Screen(), kTitleCharacters);
+    EXPECT_EQ(State().playerCount, 2);
+    EXPECT_EQ(title->StartPoint(), 3);
+    Press({Keyboard::kX});  // player 1 back to the main menu
+    ASSERT_EQ(title->Screen(), kTitleMain);
+    EXPECT_EQ(VisibleArrows(), 3) << "the host's selector on this side too";
+    Press({Keyboard::kRight});
+    EXPECT_EQ(title->StartPoint(), 4);
+    for (int i = 0; i < 4; ++i) Press({Keyboard::kDown});
+    EXPECT_EQ(Menu()->CursorIndex(), 5) << "the online entry is stepped over";
+    Lobby().SetPlaying(false);
+    SetOnlineTitle(-1, 0);
+    delete title;
+    title = static_cast<TitleMenuProc*>(CreateTitle());
+    Frame();
+    EXPECT_EQ(title->Screen(), kTitleMain);
+    EXPECT_EQ(VisibleArrows(), 0);
+    EXPECT_EQ(title->StartPoint(), 0);
 }
 
 TEST_F(TitleTest, SelectorWrapsOverTheCompletedWorldsAndFixesTheStart) {

@@ -102,6 +102,30 @@ TEST(NetPacket, ReaderRefusesWhatIsNotExactlyOurs) {
     EXPECT_FALSE(ReadNetPacket(b.data(), b.size(), out)) << "a version that cannot be shown";
 }
 
+TEST(NetPacket, WelcomeCarriesTheHostsStartAndRefusesImpossibleOnes) {
+    NetPacket w;
+    w.type = NetPacketType::Welcome;
+    w.start.worlds = 12;
+    w.start.startPoint = 7;
+    w.nonce = 99;
+    std::vector<uint8_t> bytes = Write(w);
+    NetPacket back;
+    ASSERT_TRUE(ReadNetPacket(bytes.data(), bytes.size(), back));
+    EXPECT_EQ(back.start.worlds, 12);
+    EXPECT_EQ(back.start.startPoint, 7);
+    EXPECT_EQ(back.nonce, 99u);
+    const struct {
+        int worlds, startPoint;
+        bool ok;
+    } cases[] = {{0, 0, true}, {kMaxNetWorlds, kMaxNetWorlds, true}, {3, 4, false}, {kMaxNetWorlds + 1, 0, false}};
+    for (const auto& c : cases) {
+        w.start.worlds = static_cast<uint16_t>(c.worlds);
+        w.start.startPoint = static_cast<uint16_t>(c.startPoint);
+        bytes = Write(w);
+        EXPECT_EQ(ReadNetPacket(bytes.data(), bytes.size(), back), c.ok) << c.worlds << " " << c.startPoint;
+    }
+}
+
 // ---- a toy game and an in-memory network ------------------------------------
 
 // Its state is a running hash of every frame's buttons; frames in
@@ -211,9 +235,11 @@ struct Peer {
     std::mt19937 buttons;
     Peer(MemoryLink& link, bool host, uint32_t seed) : session(link, host), buttons(seed) {}
     uint16_t held = 0;
+    int endAt = -1;  // an open-ended game over on this frame (both sides know it)
     // One tick of the peer's loop: poll, then a frame if the session allows.
     void Tick(double now) {
         session.Poll(now, game);
+        if (session.Present() == endAt) session.EndAt(endAt);
         if (session.CanRun(game) != NetSession::Go::Run) return;
         if (buttons() % 8 == 0) held = static_cast<uint16_t>(buttons() & 0x1ff);
         uint16_t in[2];
@@ -321,6 +347,27 @@ TEST(NetSession, ASilentPeerEndsTheSessionAfterThreeSeconds) {
     EXPECT_EQ(m.host.session.Ended(), NetEnd::PeerSilent);
     EXPECT_NEAR(m.net.now - cutAt, 3000, 100);
     EXPECT_NE(m.host.session.Message().find("3 seconds"), std::string::npos);
+}
+
+// The game over, back at the title: a frame both run with both inputs
+// (unsavable, as a scene change); each side ends the open-ended session there.
+TEST(NetSession, AnOpenEndedSessionEndsForBothOnAFrameBothReach) {
+    for (double delay : {0.0, 60.0}) {
+        Match m;
+        m.net.delayMs = delay;
+        m.net.jitterMs = delay / 4;
+        m.net.loss = delay > 0 ? 0.05 : 0;
+        m.host.game.menuFrom = m.join.game.menuFrom = 600;
+        m.host.game.menuTo = m.join.game.menuTo = 900;
+        m.host.endAt = m.join.endAt = 640;
+        ASSERT_TRUE(m.Connect(Limited(0)));
+        m.Play(m.net.now + 60000);
+        EXPECT_EQ(m.host.session.Ended(), NetEnd::Done) << delay << ": " << m.host.session.Message();
+        EXPECT_EQ(m.join.session.Ended(), NetEnd::Done) << delay << ": " << m.join.session.Message();
+        EXPECT_EQ(m.host.game.finals.size(), 640u) << delay;
+        EXPECT_EQ(m.host.game.finals, m.join.game.finals) << delay;
+        EXPECT_EQ(m.host.game.state, m.join.game.state) << delay;
+    }
 }
 
 TEST(NetSession, ADesyncStopsBothSides) {

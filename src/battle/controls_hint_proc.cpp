@@ -21,18 +21,31 @@ const char* PadName(uint32_t mask) {
     return n >= 1 && n <= 12 ? kPadNames[n] : "-";
 }
 
+int onlineLocal = -1;  // the local player of an online game; -1 offline
+
 }  // namespace
 
 void ControlsHintKeys(int player, char* out, int size) {
+    const size_t n = static_cast<size_t>(size);
+    const char* tag = player == 0 ? "1P" : "2P";
+    if (onlineLocal >= 0) {
+        if (player != onlineLocal) {
+            std::snprintf(out, n, "%s　←→ 移動　C ジャンプ　X ショット　Z 角度", tag);
+            return;
+        }
+        player = 0;  // the keys and pad buttons this machine reads
+    }
     const PlayerInput& in = InputOf(player);
     if (player == 0) {
-        std::snprintf(out, static_cast<size_t>(size), "1P　←→ 移動　C(%s) ジャンプ　X(%s) ショット　Z(%s) 角度",
+        std::snprintf(out, n, "%s　←→ 移動　C(%s) ジャンプ　X(%s) ショット　Z(%s) 角度", tag,
                       PadName(in.JumpMask()), PadName(in.ShotMask()), PadName(in.AngleMask()));
     } else {
-        std::snprintf(out, static_cast<size_t>(size), "2P　4 6 移動　＼(%s) ジャンプ　／(%s) ショット　.(%s) 角度",
+        std::snprintf(out, n, "2P　4 6 移動　＼(%s) ジャンプ　／(%s) ショット　.(%s) 角度",
                       PadName(in.JumpMask()), PadName(in.ShotMask()), PadName(in.AngleMask()));
     }
 }
+
+void SetControlsHintOnline(int localPlayer) { onlineLocal = localPlayer; }
 
 const char* ControlsHintTip(int character) {
     switch (character) {

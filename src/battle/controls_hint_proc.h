@@ -29,6 +29,10 @@ private:
 // The keys line of a player: "1P　←→ 移動　C(A) ジャンプ　X(B) ショット　Z(RB) 角度"
 // with the pad buttons assigned now. Writes at most `size` bytes.
 void ControlsHintKeys(int player, char* out, int size);
+// Online each side plays with player 1's keys and pads: the local player's
+// line names those (with this machine's pad buttons), the other player's the
+// same keys without pad buttons, which only that machine knows. -1: offline.
+void SetControlsHintOnline(int localPlayer);
 // The line about the character's Shot (0 Boy, 1 Girl, 2 Space).
 const char* ControlsHintTip(int character);
 

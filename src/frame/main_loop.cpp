@@ -6,7 +6,10 @@
 #include <string>
 
 #include "actor/scenery.h"
+#include "actor/terrain_map.h"
+#include "battle/life.h"
 #include "battle/pause.h"
+#include "battle/rest.h"
 #include "battle/score_display.h"
 #include "frame/actor_pools.h"
 #include "frame/game_state.h"
@@ -35,6 +38,7 @@ Proc* mainScene = nullptr;
 volatile std::sig_atomic_t quitRequested = 0;
 int frameNumber = 0;
 bool gameRunning = false;  // from StartGame until a frame ends the game
+bool windowKept = false;   // FinishGame left the window, sound and pictures for the next game
 FrameClock frameClock;
 
 using Clock = std::chrono::steady_clock;
@@ -112,6 +116,25 @@ void PictureStep(LoopDriver& driver, FrameClock& clock, bool held, LoopDriver::F
     }
 }
 
+// What outlives a game in the process goes back to how a fresh process has
+// it, so that the next game (an online one: two peers with different pasts)
+// starts exactly as from the command line.
+void ForgetTheGame() {
+    GameState& s = State();
+    delete s.terrainMap;  // made on first use
+    s = GameState{};
+    for (int p = 0; p < kPlayerSlots; ++p) {
+        Life& life = LifeOf(p);
+        life.Place(p);
+        Life::Values v = life.Saved();
+        v.frames = 0;
+        life.Restore(v);
+    }
+    RestOf().Restore(Rest::Values{1, 1, Vec2(300.0f, 530.0f)});  // as made (a spare Rest would free the shared pictures)
+    TheScenery() = Scenery{};
+    SetCurrentSceneType(-1);
+}
+
 }  // namespace
 
 bool RunOneFrame(LoopDriver& driver) {
@@ -143,7 +166,8 @@ bool RunOneFrame(LoopDriver& driver) {
         SampleInput(1, Pads::Read(2), keys);
     }
     Recorder().Sampled();
-    gameRunning = windowOpen && !keys[Keyboard::kEscape] && !quitRequested && !driver.StopAfter(frameNumber);
+    const bool escape = keys[Keyboard::kEscape] && driver.EscapeQuits();
+    gameRunning = windowOpen && !escape && !quitRequested && !driver.StopAfter(frameNumber);
     driver.AfterFrame(frameNumber, cost, !gameRunning);
     ++frameNumber;
     return gameRunning;
@@ -189,6 +213,9 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
     SetDataDir(options.dataDir);
 
     InitGameState();
+    // A game started again in the same process (after an online one, or
+    // before it) begins with no buttons held, as a fresh one: both peers must.
+    ResetAllInput();
     InitScenery();
     InitScoreDisplays();
     // A watched replay reads the save if there is one, and makes none.
@@ -207,22 +234,24 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
         savePathForLoss = options.saveOnExit ? options.savePath : std::string();
         XConnection::OnLost(&SaveBeforeTheEnd);
     }
-    if (!Video::Open(video, error)) {
+    const bool reopen = !windowKept;
+    windowKept = false;
+    if (reopen && !Video::Open(video, error)) {
         Fail(options, error);
         Video::Close();
         return false;
     }
     SeedRandom(0);
-    if (!Video::OpenFont(error)) {
+    if (reopen && !Video::OpenFont(error)) {
         Fail(options, error);
         Video::Close();
         return false;
     }
-    if (!options.headless && !Audio::Open())
+    if (reopen && !options.headless && !Audio::Open())
         std::fprintf(stderr, "permoka: no sound device could be opened; playing without sound\n");
     ClearProcTable();
     CreateActorPools();
-    LoadSoundEffects();
+    if (reopen) LoadSoundEffects();
     ApplyGameVolumes();
 
     std::string saveDir = slash == std::string::npos ? std::string(".")
@@ -235,7 +264,7 @@ bool StartGame(const StartOptions& options, LoopDriver& driver) {
     return true;
 }
 
-int FinishGame(const StartOptions& options) {
+int FinishGame(const StartOptions& options, bool keepWindow) {
     gameRunning = false;
     if (mainScene) Recorder().SceneEnding(true);
     delete mainScene;
@@ -244,6 +273,15 @@ int FinishGame(const StartOptions& options) {
     // A watched replay leaves the save alone.
     bool saved = !options.saveOnExit || SaveSaveData(options.savePath.c_str());
     if (!saved && !options.headless) ShowErrorMessage("ペルモカ！", LastSaveError());
+    if (keepWindow) {
+        // The pictures stay registered with the window (the enemies' shared
+        // motion data holds them for the whole process), the sounds stay loaded.
+        DeleteActorPools();
+        ResetSound();
+        ForgetTheGame();
+        windowKept = true;
+        return saved ? 0 : 1;
+    }
     DeleteActorPools();
     SetImagesClosing(true);
     ResetSound();

@@ -26,6 +26,8 @@ public:
     virtual void AfterFrame(int, const FrameCost&, bool) {}
     // True to end the game after this frame, saving as at any exit.
     virtual bool StopAfter(int) { return false; }
+    // False while a screen uses Escape itself (it then does not end the game).
+    virtual bool EscapeQuits() { return true; }
     // False to skip putting this frame's picture on the canvas (the scenes
     // still queue it): long headless runs that only watch the state.
     virtual bool DrawsFrame(int) { return true; }
@@ -65,7 +67,10 @@ struct StartOptions {
 // the exit status: 0 after a normal end, 1 when the save failed.
 bool StartGame(const StartOptions& options, LoopDriver& driver);
 bool RunOneFrame(LoopDriver& driver);
-int FinishGame(const StartOptions& options);
+// keepWindow: another game follows in this process (online play): the window,
+// the sound device and the registered pictures stay for it, and the next
+// StartGame begins a fresh game in them.
+int FinishGame(const StartOptions& options, bool keepWindow = false);
 
 // Starts the game, runs frames until it quits, saves and shuts down; the exit
 // status is 1 when it could not start, else FinishGame's.

@@ -46,7 +46,6 @@ private:
     int lastPad = 0;
     int y0 = 300;
     int x = 150;
-    int height = 100;
     int spacing = 200;
     int normalColour;
     int selectedColour;

@@ -5,6 +5,7 @@
 #include "frame/game_state.h"
 #include "menu/menu_item.h"
 #include "menu/menu_proc.h"
+#include "menu/online_lobby.h"
 #include "menu/title_menu_proc.h"
 #include "platform/player_input.h"
 #include "platform/sound.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kQuitEntry = 4;  // "おしまい" on the main menu
+constexpr int kQuitEntry = 5;  // "おしまい" on the main menu
 
 TitleMenuProc* Title(Proc* owner) { return static_cast<TitleMenuProc*>(owner); }
 
@@ -52,6 +53,40 @@ private:
     const char* text;
     int screen;
     int players;  // 0: leaves the player count alone
+};
+
+// "オンラインであそぶ": not offered inside an online game.
+class OnlineMainEntry : public MainEntry {
+public:
+    OnlineMainEntry() : MainEntry("オンラインであそぶ", kTitleOnline, 0) {}
+    bool IsEnabled() override { return !Lobby().Playing(); }
+};
+
+// The online screen's entries: wait as host, type the host's address, back.
+// While the screen waits or takes typing, the buttons are its own.
+class OnlineEntry : public MenuItem {
+public:
+    enum What { kHost, kJoin, kBack };
+    OnlineEntry(const char* text, What what) : text(text), what(what) {}
+    const char* Label() override { return text; }
+    int OnDecide(MenuProc* menu, Proc* owner) override {
+        if (Closed(menu) || Lobby().Busy()) return 0;
+        if (what == kBack) return OnCancel(menu, owner);
+        RequestSe(kSeDecide);
+        if (what == kHost) Lobby().Host(Title(owner)->StartPoint());
+        else Lobby().Type();
+        return 0;
+    }
+    int OnCancel(MenuProc* menu, Proc* owner) override {
+        if (Closed(menu) || Lobby().Busy()) return 0;
+        RequestSe(kSeCancel);
+        Title(owner)->OpenScreen(kTitleMain);
+        return 1;
+    }
+
+private:
+    const char* text;
+    What what;
 };
 
 // "おしまい": the main menu's quit entry (decide works as cancel).
@@ -231,6 +266,7 @@ MainEntry item1("ひとりであそぶ", kTitleCharacters, 1);
 MainEntry item2("ふたりであそぶ", kTitleCharacters, 2);
 MainEntry item3("きろくをみる", kTitleRecords, 0);
 MainEntry item4("設定", kTitleSettings, 0);
+OnlineMainEntry itemNet;
 MenuItem5 item5;
 
 CharacterEntry itemP1("アル", kCharacterBoy);
@@ -245,6 +281,10 @@ SettingsLink itemO4("タイトルへ", kTitleMain);
 
 MenuItemS1 itemS1;
 
+OnlineEntry itemN1("ホストになる", OnlineEntry::kHost);
+OnlineEntry itemN2("ホストにつなぐ", OnlineEntry::kJoin);
+OnlineEntry itemN3("もどる", OnlineEntry::kBack);
+
 MenuItemCT itemCT;
 KeyEntry itemC1("ジャンプ（決定）　　　　　　", kButtonJump);
 KeyEntry itemC2("ショット（キャンセル）　　　", kButtonShot);
@@ -252,12 +292,13 @@ KeyEntry itemC3("角度調整　　　　　　　　　　", kButtonAngle);
 KeyEntry itemC4("ポーズ　　　　　　　　　　　", kButtonPause);
 MenuItemC5 itemC5;
 
-MenuItem* const kMain[] = {&item1, &item2, &item3, &item4, &item5, nullptr};
+MenuItem* const kMain[] = {&item1, &item2, &item3, &item4, &itemNet, &item5, nullptr};
 MenuItem* const kCharacters[] = {&itemP1, &itemP2, &itemP3, nullptr};
 MenuItem* const kSettings[] = {&itemO1, &itemO2, &itemOF, &itemO3, &itemO4, nullptr};
 MenuItem* const kRecords[] = {&itemS1, nullptr};
 MenuItem* const kKeys[] = {&itemCT, &itemC1, &itemC2, &itemC3, &itemC4, &itemC5, nullptr};
-MenuItem* const* const kLists[kTitleScreens] = {kMain, kCharacters, kSettings, kRecords, kKeys};
+MenuItem* const kOnline[] = {&itemN1, &itemN2, &itemN3, nullptr};
+MenuItem* const* const kLists[kTitleScreens] = {kMain, kCharacters, kSettings, kRecords, kKeys, kOnline};
 
 }  // namespace
 

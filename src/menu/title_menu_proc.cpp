@@ -6,6 +6,7 @@
 #include "enemy/bullet_proc.h"
 #include "frame/game_state.h"
 #include "menu/menu_proc.h"
+#include "menu/online_lobby.h"
 #include "platform/draw_queue.h"
 #include "platform/image_registry.h"
 #include "platform/player_input.h"
@@ -40,6 +41,9 @@ constexpr int kSeSample = kSeShotA;  // what the effect volume setting plays
 const char* const kPlaces[10] = {"1ST", "2ND", "3RD", "4TH", "5TH", "6TH", "7TH", "8TH", "9TH", "10TH"};
 
 TitleMenuProc* live = nullptr;
+int onlineWorlds = -1;         // the host's worlds completed; -1 offline
+int onlineStartPoint = 0;
+bool charactersAtNextTitle = false;
 
 Effect* SpawnStill(int kind, Vec2 at) { return SpawnEffect(kind, at, 0.0f, at); }
 
@@ -94,12 +98,22 @@ void TitleMenuProc::Setup() {
     RemoveAllEffects();
     RemoveAllItems();
     for (MenuProc*& menu : menus) menu = nullptr;
-    menus[kTitleMain] = CreateMenu(TitleMenuList(kTitleMain), this, false, 0);
     frames = 0;
-    openRequest = false;
-    screen = kTitleMain;
     exit = false;
-    menusShown = true;
+    completed = onlineWorlds >= 0 ? onlineWorlds : StartPointMax(State().furthestReached);
+    const bool characters = charactersAtNextTitle;
+    if (characters) {
+        State().playerCount = 2;
+        charactersAtNextTitle = false;
+        screen = kTitleCharacters;
+        openRequest = true;  // the update opens it, as from the main menu
+        menusShown = false;
+    } else {
+        menus[kTitleMain] = CreateMenu(TitleMenuList(kTitleMain), this, false, 0);
+        openRequest = false;
+        screen = kTitleMain;
+        menusShown = true;
+    }
     recordsPage = false;
     for (bool& c : chosen) c = false;
 
@@ -121,8 +135,8 @@ void TitleMenuProc::Setup() {
         lastCursor[p] = p == 1 ? 1 : 0;
     }
 
-    startPoint.Setup(0, StartPointMax(State().furthestReached), true);
-    startPoint.Set(0);
+    startPoint.Setup(0, completed, true);
+    startPoint.Set(characters ? onlineStartPoint : 0);
 
     bobArrow = SpawnStill(kEffectBobArrow, Vec2(520.0f, 260.0f));
     bob = UT::ChaseValue<int>(UT::kEaseSwing, 260, 268, 240);
@@ -161,7 +175,7 @@ void TitleMenuProc::Update() {
     }
 
     // The start-point selector, once a world has been completed.
-    bool selector = screen == kTitleMain && StartPointMax(State().furthestReached) > 0;
+    bool selector = screen == kTitleMain && completed > 0;
     if (selector) {
         bob.Step();
         Place(bobArrow, Vec2(520.0f, static_cast<float>(bob.Value())));
@@ -173,6 +187,18 @@ void TitleMenuProc::Update() {
     for (Effect* arrow : sideArrows) ShowEffect(arrow, selector);
 
     for (UT::ChaseValue<int>& s : slide) s.Step();
+
+    OnlineLobby& lobby = Lobby();
+    lobby.Step();
+    lobby.SetShown(screen == kTitleOnline && menusShown);
+    if (lobby.Shown()) {
+        if (lobby.Update()) {
+            CloseMenu(kTitleOnline);
+            OpenScreen(kTitleMain);
+        } else if (menus[kTitleOnline]) {
+            menus[kTitleOnline]->Lock(lobby.CurrentPhase() != OnlineLobby::kChoosing);
+        }
+    }
 
     if (screen == kTitleCharacters && State().playerCount == 2 && !chosen[1]) UpdatePlayer2();
     if (exit) return;
@@ -277,7 +303,7 @@ void TitleMenuProc::Draw() {
     MenuProc* menu = OpenMenu();
     if (!menu) return;
 
-    if (screen == kTitleMain && StartPointMax(State().furthestReached) > 0) DrawSelector();
+    if (screen == kTitleMain && completed > 0) DrawSelector();
 
     if (screen == kTitleCharacters) {
         if (State().playerCount == 2) {
@@ -293,6 +319,8 @@ void TitleMenuProc::Draw() {
     }
 
     if (screen == kTitleRecords) DrawRecords();
+    if (screen == kTitleOnline) Lobby().Draw(frames);
+    if (screen == kTitleMain) Lobby().DrawNotice();
 }
 
 // The hands head for the entries the menus' updates of this frame left under the cursors.
@@ -318,7 +346,6 @@ void TitleMenuProc::DrawPlayStyle(int character, int centreX, int top) {
 }
 
 void TitleMenuProc::DrawSelector() {
-    const int completed = StartPointMax(State().furthestReached);
     const int value = startPoint.Get();
     const int loop = value / 5;
     const int white = ColorOf(0), blue = ColorOf(6), grey = ColorOf(8), navy = ColorOf(9);
@@ -360,6 +387,7 @@ void TitleMenuProc::DrawRecords() {
 }
 
 void TitleMenuProc::LeaveTitle() {
+    Lobby().SetShown(false);
     StartOfPoint(startPoint.Get(), State().loop, State().startArea);
     for (Effect*& hand : pointers) Discard(hand);
     Discard(bobArrow);
@@ -371,5 +399,11 @@ void TitleMenuProc::LeaveTitle() {
 }
 
 Proc* CreateTitle() { return CreateProc<TitleMenuProc>(); }
+
+void SetOnlineTitle(int worlds, int startPoint) {
+    onlineWorlds = worlds;
+    onlineStartPoint = worlds >= 0 && startPoint >= 0 && startPoint <= worlds ? startPoint : 0;
+    charactersAtNextTitle = worlds >= 0;
+}
 
 int TitleScreen() { return live ? live->Screen() : -1; }

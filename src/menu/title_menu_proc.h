@@ -17,8 +17,9 @@ enum TitleScreenNumber : int {
     kTitleSettings = 2,
     kTitleRecords = 3,
     kTitleKeys = 4,
+    kTitleOnline = 5,
 };
-constexpr int kTitleScreens = 5;
+constexpr int kTitleScreens = 6;
 
 // The title scene: picture and logo, the main menu and its sub-screens, and
 // the start-point selector once a world has been completed. It ends the game
@@ -71,6 +72,7 @@ private:
     bool chosen[4] = {};
     int images[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     UT::SimpleValue startPoint;
+    int completed = 0;  // worlds completed: the selector runs 0..completed
     Effect* pointers[2] = {};
     UT::SimpleValue p2Cursor;
     Effect* bobArrow = nullptr;
@@ -89,6 +91,12 @@ MenuItem* const* TitleMenuList(int screen);
 
 // Makes the title scene; nullptr when the process table is full.
 Proc* CreateTitle();
+
+// Online games through the title: both sides' titles offer the host's
+// worlds completed on the start-point selector, and the next title opens on
+// the two-player character select with the host's start point. worlds < 0:
+// offline again (the save's own worlds, the main menu).
+void SetOnlineTitle(int worlds, int startPoint);
 
 // The sub-screen the title shows (TitleScreenNumber), or -1 when no title is up.
 int TitleScreen();

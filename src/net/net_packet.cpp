@@ -126,6 +126,8 @@ size_t WriteNetPacket(const NetPacket& p, uint8_t* out, size_t capacity) {
             w.U8(p.start.chars[1]);
             w.U8(p.start.loop);
             w.U8(p.start.invincible);
+            w.U16(p.start.worlds);
+            w.U16(p.start.startPoint);
             w.U32(p.nonce);
             break;
         case NetPacketType::Refuse: w.U8(static_cast<uint8_t>(p.refusal)); break;
@@ -188,10 +190,13 @@ bool ReadNetPacket(const uint8_t* data, size_t size, NetPacket& p) {
             p.start.chars[1] = static_cast<uint8_t>(r.U8());
             p.start.loop = static_cast<uint8_t>(r.U8());
             p.start.invincible = static_cast<uint8_t>(r.U8());
+            p.start.worlds = static_cast<uint16_t>(r.U16());
+            p.start.startPoint = static_cast<uint16_t>(r.U16());
             p.nonce = r.U32();
             const NetStart& s = p.start;
             if (s.frames >= kMaxNetFrame || s.delay > 15 || s.startArea < -1 || s.startArea > 14 || s.players != 2 ||
-                s.chars[0] > 2 || s.chars[1] > 2 || s.loop > 99 || s.invincible > 1)
+                s.chars[0] > 2 || s.chars[1] > 2 || s.loop > 99 || s.invincible > 1 || s.worlds > kMaxNetWorlds ||
+                s.startPoint > s.worlds)
                 return false;
             break;
         }

@@ -10,9 +10,10 @@
 // Every datagram: "PM", protocol version, type, session id (4 bytes, chosen by
 // the host; 0 in a hello). Integers little-endian.
 
-constexpr uint8_t kNetProtocolVersion = 1;
+constexpr uint8_t kNetProtocolVersion = 2;
 constexpr size_t kMaxDatagram = 1200;      // stays under any path's MTU
 constexpr int kMaxInputsPerPacket = 128;   // 144 bytes of buttons
+constexpr uint16_t kMaxNetWorlds = 999;        // the most worlds a save can have completed
 constexpr uint32_t kMaxNetFrame = 1u << 30;  // about 200 days at 60 Hz; beyond is a lie
 constexpr size_t kMaxVersionText = 32;
 
@@ -38,6 +39,10 @@ struct NetStart {
     uint8_t chars[2] = {0, 1};
     uint8_t loop = 0;
     uint8_t invincible = 0;
+    // Through the title: the host's worlds completed (its start-point
+    // selector, the same on both sides) and where that selector stood.
+    uint16_t worlds = 0;
+    uint16_t startPoint = 0;
 };
 
 struct NetPacket {

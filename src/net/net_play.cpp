@@ -6,12 +6,15 @@
 #include <thread>
 
 #include "battle/battle_proc.h"
+#include "battle/controls_hint_proc.h"
 #include "frame/game_state.h"
 #include "frame/proc.h"
 #include "frame/replay_file.h"
 #include "frame/replay_recorder.h"
 #include "frame/scene_factory.h"
 #include "frame/simulation_snapshot.h"
+#include "menu/online_lobby.h"
+#include "menu/title_menu_proc.h"
 #include "platform/pads.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -236,6 +239,18 @@ int StatusOf(NetEnd end) {
 
 }  // namespace
 
+void HeldRecords::Take(const GameState& state) {
+    std::copy(std::begin(state.topScores), std::end(state.topScores), topScores);
+    std::copy(std::begin(state.areaBest), std::end(state.areaBest), areaBest);
+    furthestReached = state.furthestReached;
+}
+
+void HeldRecords::PutBack(GameState& state) const {
+    std::copy(std::begin(topScores), std::end(topScores), state.topScores);
+    std::copy(std::begin(areaBest), std::end(areaBest), state.areaBest);
+    state.furthestReached = furthestReached;
+}
+
 NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions& net, LoopDriver& inner) {
     NetPlayResult result;
     auto fail = [&](int status, NetEnd end, const std::string& text) {
@@ -260,6 +275,10 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
     // The handshake: versions, then a few round trips to measure the link.
     const double began = NowMs();
     while (!session.Handshake(NowMs())) {
+        if (net.whileWaiting && !net.whileWaiting()) {
+            result.cancelled = true;
+            return fail(0, NetEnd::LocalQuit, "the wait for the other player was given up");
+        }
         if (session.Ended() != NetEnd::None) {
             result.stats = session.Stats();
             return fail(StatusOf(session.Ended()) == 0 ? 1 : StatusOf(session.Ended()), session.Ended(),
@@ -267,9 +286,13 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
         }
         if (net.host && net.waitForJoinMs > 0 && NowMs() - began > net.waitForJoinMs)
             return fail(3, NetEnd::PeerSilent, "nobody joined the game");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!net.whileWaiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!net.host && net.applyStart) net.applyStart(session.Start());
+    if (net.beforeGame) net.beforeGame();
+    result.played = true;
+    // Through the title, both begin on the two-player character select.
+    if (session.Start().startArea < 0) SetOnlineTitle(session.Start().worlds, session.Start().startPoint);
     SetPlayersNeverMiss(session.Start().invincible != 0);
 
     StartOptions options = startOptions;
@@ -278,6 +301,12 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
     GameTarget target;
     if (!StartGame(options, driver)) return fail(1, NetEnd::None, "the game could not start");
     const std::string directory = DirectoryOf(options.savePath);
+    HeldRecords before;
+    before.Take(State());
+    // Each plays with player 1's keys: the hints say so; the title has no online entry now.
+    SetControlsHintOnline(session.LocalSlot());
+    Lobby().SetPlaying(true);
+    bool battlePlayed = false;
 
     CostHistogram frameCost;
     double nextTick = NowMs();
@@ -326,10 +355,19 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
         waited = false;
         // Where a battle begins or ends, the state is final (such frames wait for both inputs).
         Proc* scene = MainScene();
-        if (!scene && IsBattleType(State().mainProcType) && !target.recording.recording)
+        if (!scene && IsBattleType(State().mainProcType) && !target.recording.recording) {
             target.recording.Begin(session.Present());
-        else if (scene && scene->Finished() && target.recording.recording) {
+            battlePlayed = true;
+            if (net.battleBegins) net.battleBegins();
+        } else if (scene && scene->Finished() && target.recording.recording) {
             result.replayPath = target.recording.End(directory, false);
+        }
+        // Back at the title after the game: this frame is final on both sides
+        // (scene changes wait for both inputs), so both end the session on it.
+        if (net.oneGame && battlePlayed && scene && !scene->Finished() && CurrentSceneType() == kProcTitle) {
+            session.EndAt(session.Present());
+            battlePlayed = false;
+            continue;
         }
         target.PlayLateEffects();
         target.resimulated = false;
@@ -360,8 +398,12 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
         std::string written = target.recording.End(directory, true);
         if (!written.empty()) result.replayPath = written;
     }
-    options.saveOnExit = good && final;
-    const int finishStatus = FinishGame(options);
+    // Settings and the records of earlier games are written as ever.
+    if (!(good && final)) before.PutBack(State());
+    SetControlsHintOnline(-1);
+    Lobby().SetPlaying(false);
+    SetOnlineTitle(-1, 0);
+    const int finishStatus = FinishGame(options, net.keepWindow && end != NetEnd::LocalQuit);
     result.end = end;
     result.message = session.Message();
     result.stats = session.Stats();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/game_state.h"
 #include "frame/main_loop.h"
 #include "net/net_session.h"
 
@@ -23,6 +24,18 @@ struct NetPlayOptions {
     // Told the port and the machine's addresses once the host listens.
     std::function<void(uint16_t port)> listening;
     bool quiet = false;
+    // Called about once a frame while the handshake goes on (the title keeps
+    // running meanwhile); false gives up (NetPlayResult::cancelled).
+    std::function<bool()> whileWaiting;
+    // Called once the peer is there, just before the online game starts.
+    std::function<void()> beforeGame;
+    // One game: the session ends for both once a battle has come back to the title.
+    bool oneGame = false;
+    // The window stays open after the game for the title that follows (not
+    // after the local player's own quit, which ends the program).
+    bool keepWindow = false;
+    // Told when a battle of the online game begins.
+    std::function<void()> battleBegins;
 };
 
 // The exit status: 0 after the agreed end (or a player's own quit), 3 when the
@@ -38,6 +51,18 @@ struct NetPlayResult {
     double frameUsMax = 0, frameUsP99 = 0;
     double rollbackUsMax = 0;
     std::string replayPath;  // last.pmr, when one was written
+    bool cancelled = false;  // whileWaiting gave up before anyone connected
+    bool played = false;     // the online game started (beforeGame was called)
+};
+
+// The records as a game began. A broken online game puts them back before
+// the save is written: nothing of it counts, its settings are kept as ever.
+struct HeldRecords {
+    uint32_t topScores[10] = {};
+    uint32_t areaBest[18] = {};
+    uint32_t furthestReached = 0;
+    void Take(const GameState& state);
+    void PutBack(GameState& state) const;
 };
 
 NetPlayResult RunNetGame(const StartOptions& start, const NetPlayOptions& net, LoopDriver& inner);

@@ -8,7 +8,7 @@
 # CASE: lan (0 ms), dsl (40±10 ms), far (120±30 ms, 5 % loss),
 # awful (250 ms, 2 % loss, 2 % duplicates, 5 % reordered), kill (the join side
 # killed mid-game: the host must end within 3 s plus margin, status 3, its save
-# intact), strangers (garbage, a third party and an absurd frame sent to the
+# written again, holding nothing of the broken game), strangers (garbage, a third party and an absurd frame sent to the
 # host's port during the game: no effect).
 # Prints the peers' "net" lines; exits 0 when every check held.
 set -uo pipefail
@@ -64,7 +64,9 @@ if [ "$case_name" = kill ]; then
     # Wait for the game to be under way (the join side has run frames), then kill it.
     under_way
     sleep 1
-    cp "$work/host/savedata.bin" "$work/host/before" 2>/dev/null
+    cp "$work/host/savedata.bin" "$work/host/before"
+    # Taken away: the host must write it again (settings and earlier records), counting nothing of this game.
+    rm -f "$work/host/savedata.bin"
     kill -9 "$join_pid"
     wait "$join_pid" 2>/dev/null
     killed_at=$(date +%s.%N)
@@ -75,9 +77,8 @@ if [ "$case_name" = kill ]; then
     [ "$status" = 3 ] || fail "host exit status $status, expected 3"
     (( $(echo "$took < 6" | bc) )) || fail "the host took $took s to end"
     [ ! -e "$work/host/last.pmr" ] || fail "a broken game left a recording"
-    if [ -e "$work/host/before" ]; then
-        cmp -s "$work/host/before" "$work/host/savedata.bin" || fail "the host's save changed"
-    fi
+    [ -e "$work/host/savedata.bin" ] || fail "the host did not write its save after the broken game"
+    cmp -s "$work/host/before" "$work/host/savedata.bin" || fail "the host's save changed"
     echo "net_test kill: the host ended ${took}s after the peer died, status 3"
     exit 0
 fi
