@@ -307,6 +307,7 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
     SetControlsHintOnline(session.LocalSlot());
     Lobby().SetPlaying(true);
     bool battlePlayed = false;
+    bool endAsked = false;  // the session's last frame is agreed
 
     CostHistogram frameCost;
     double nextTick = NowMs();
@@ -364,9 +365,15 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
         }
         // Back at the title after the game: this frame is final on both sides
         // (scene changes wait for both inputs), so both end the session on it.
-        if (net.oneGame && battlePlayed && scene && !scene->Finished() && CurrentSceneType() == kProcTitle) {
+        // Backing out of the character select ends it too: the main menu behind
+        // it is each machine's own (its settings and records are not the other
+        // player's to change). The title runs in step, so both see it together.
+        const bool atTitle = scene && !scene->Finished() && CurrentSceneType() == kProcTitle;
+        const bool backedOut = atTitle && !battlePlayed && session.Start().startArea < 0 &&
+                               TitleScreen() != kTitleCharacters && TitleScreen() >= 0;
+        if (!endAsked && ((net.oneGame && battlePlayed && atTitle) || backedOut)) {
             session.EndAt(session.Present());
-            battlePlayed = false;
+            endAsked = true;
             continue;
         }
         target.PlayLateEffects();

@@ -85,10 +85,12 @@ public:
     void Ran(RollbackTarget& target);
     // The local player ends the session.
     void Quit(double nowMs);
-    // An open-ended session becomes one that ends after `frames` frames; both
-    // sides call it on the same final frame, and the agreed end follows.
+    // The session ends after `frames` frames (sooner than agreed, or an
+    // open-ended one at last); both sides call it on the same final frame, and
+    // the agreed end follows.
     void EndAt(int frames) {
-        if (startInfo.frames == 0 && frames > 0) startInfo.frames = static_cast<uint32_t>(frames);
+        if (frames > 0 && (startInfo.frames == 0 || static_cast<uint32_t>(frames) < startInfo.frames))
+            startInfo.frames = static_cast<uint32_t>(frames);
     }
 
     int Present() const { return present; }

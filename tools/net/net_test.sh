@@ -9,7 +9,8 @@
 # awful (250 ms, 2 % loss, 2 % duplicates, 5 % reordered), kill (the join side
 # killed mid-game: the host must end within 3 s plus margin, status 3, its save
 # written again, holding nothing of the broken game), strangers (garbage, a third party and an absurd frame sent to the
-# host's port during the game: no effect).
+# host's port during the game: no effect), backout (both through the title,
+# the host backs out of the character select: the game ends there for both).
 # Prints the peers' "net" lines; exits 0 when every check held.
 set -uo pipefail
 build="$1"
@@ -33,7 +34,7 @@ case "$case_name" in
     dsl) link=(--delay 20 --jitter 5) ;;               # one way: 40 ± 10 ms a round trip
     far) link=(--delay 60 --jitter 15 --loss 0.05) ;;  # 120 ± 30 ms
     awful) link=(--delay 125 --loss 0.02 --dup 0.02 --reorder 0.05) ;;
-    kill|strangers) link=(--delay 10) ;;
+    kill|strangers|backout) link=(--delay 10) ;;
     *) echo "net_test: unknown case $case_name"; exit 2 ;;
 esac
 
@@ -42,17 +43,24 @@ fail() { echo "net_test $case_name: $*"; for f in "$work"/*/err "$work"/relay.er
 # A two-player battle with bots on both sides: the host's --frames is the session's.
 common=(--data "$data" --start 0 --players 2 --chars 0,1 --invincible)
 # Every case logs its sounds: after rollbacks the effects heard match the replay's.
-host_extra=(--audio-log "$work/host/audio")
-join_extra=(--audio-log "$work/join/audio")
+host_extra=(--random-input 11 --audio-log "$work/host/audio")
+join_extra=(--random-input 22 --audio-log "$work/join/audio")
+if [ "$case_name" = backout ]; then
+    # Through the title: the host cancels the character select at frame 100.
+    common=(--data "$data")
+    printf '100 x\n102\n' > "$work/host/input"
+    host_extra=(--input "$work/host/input" --state "$work/host/state")
+    join_extra=(--state "$work/join/state")
+fi
 "$sim" "${common[@]}" --save "$work/host/savedata.bin" --host "$host_port" --frames "$frames" \
-    --random-input 11 "${host_extra[@]}" >"$work/host/out" 2>"$work/host/err" &
+    "${host_extra[@]}" >"$work/host/out" 2>"$work/host/err" &
 host_pid=$!
 "$relay" --listen "$relay_port" --to "$host_port" --seed 7 "${link[@]}" 2>"$work/relay.err" &
 relay_pid=$!
 # The host says when it listens; the join side starts then (a generous limit).
 for _ in $(seq 1 300); do grep -q "waiting for the other player" "$work/host/err" && break; sleep 0.1; done
 "$sim" "${common[@]}" --save "$work/join/savedata.bin" --join "127.0.0.1:$relay_port" \
-    --random-input 22 "${join_extra[@]}" >"$work/join/out" 2>"$work/join/err" &
+    "${join_extra[@]}" >"$work/join/out" 2>"$work/join/err" &
 join_pid=$!
 # The game is under way once the join side has logged sounds (a generous limit).
 under_way() {
@@ -80,6 +88,25 @@ if [ "$case_name" = kill ]; then
     [ -e "$work/host/savedata.bin" ] || fail "the host did not write its save after the broken game"
     cmp -s "$work/host/before" "$work/host/savedata.bin" || fail "the host's save changed"
     echo "net_test kill: the host ended ${took}s after the peer died, status 3"
+    exit 0
+fi
+
+if [ "$case_name" = backout ]; then
+    wait "$host_pid"; host_status=$?
+    wait "$join_pid"; join_status=$?
+    grep '^net ' "$work/host/out" "$work/join/out"
+    [ "$host_status" = 0 ] || fail "host exit status $host_status"
+    [ "$join_status" = 0 ] || fail "join exit status $join_status"
+    host_end=$(sed -n 's/^net end=done frames=\([0-9]*\) .*/\1/p' "$work/host/out")
+    join_end=$(sed -n 's/^net end=done frames=\([0-9]*\) .*/\1/p' "$work/join/out")
+    [ -n "$host_end" ] && [ "$host_end" = "$join_end" ] || fail "the two did not end on one frame ($host_end, $join_end)"
+    [ "$host_end" -lt 200 ] || fail "the session went on to frame $host_end after the host backed out"
+    # Neither got past the main menu the character select fell back to.
+    for side in host join; do
+        grep -o '"titleScreen":[0-9-]*' "$work/$side/state" | grep -qv '"titleScreen":[01]$' &&
+            fail "$side opened another title screen online"
+    done
+    echo "net_test backout: both ended on frame $host_end at the main menu"
     exit 0
 fi
 
