@@ -301,6 +301,13 @@ std::string FindFontFile(const std::string& dataDir, std::string& error) {
 }
 #else
 std::string FindFontFile(const std::string&, std::string& error) {
+    // Where the package fonts-ipafont-gothic puts it (the file fontconfig
+    // names for IPAGothic there): asking fontconfig first means parsing its
+    // whole configuration and reading every font cache, a tenth of the start.
+    // A configuration the user names is asked, as it may say otherwise.
+    const char* const kPackaged = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+    const bool configured = std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH");
+    if (!configured && access(kPackaged, R_OK) == 0 && IsRegularFile(kPackaged)) return kPackaged;
     if (!FcInit()) {
         error = "fontconfig could not start";
         return {};
