@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -335,6 +336,25 @@ std::string FindFontFile(const std::string&, std::string& error) {
     return file;
 }
 #endif
+
+const void* MapWholeFile(const std::string& path, size_t& size) {
+#ifdef __EMSCRIPTEN__
+    (void)path;
+    (void)size;
+    return nullptr;
+#else
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    void* mapped = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (mapped == MAP_FAILED) return nullptr;
+    size = static_cast<size_t>(info.st_size);
+    return mapped;
+#endif
+}
 
 void OnEndRequest(void (*onEnd)(int)) {
     std::signal(SIGINT, onEnd);

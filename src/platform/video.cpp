@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -882,8 +883,22 @@ bool OpenFont(std::string& error) {
         error = std::string("the font renderer could not start: ") + TTF_GetError();
         return false;
     }
-    font = TTF_OpenFont(file.c_str(), 20);
-    edgeFont = TTF_OpenFont(file.c_str(), 20);
+    // Both fonts read the one mapping of the file (the stream SDL_ttf opens
+    // by name seeks and reads for every glyph table it touches, per font).
+    static const void* mapped = nullptr;
+    static size_t mappedSize = 0;
+    static std::string mappedFile;
+    if (!mapped || mappedFile != file) {
+        mapped = Os::MapWholeFile(file, mappedSize);
+        mappedFile = file;
+    }
+    if (mapped && mappedSize <= static_cast<size_t>(INT_MAX)) {
+        font = TTF_OpenFontRW(SDL_RWFromConstMem(mapped, static_cast<int>(mappedSize)), 1, 20);
+        edgeFont = TTF_OpenFontRW(SDL_RWFromConstMem(mapped, static_cast<int>(mappedSize)), 1, 20);
+    } else {
+        font = TTF_OpenFont(file.c_str(), 20);
+        edgeFont = TTF_OpenFont(file.c_str(), 20);
+    }
     if (!font || !edgeFont) {
         error = "the font IPAGothic (" + file + ") could not be opened; reinstall the package fonts-ipafont-gothic";
         return false;
