@@ -383,4 +383,51 @@ TEST(NearestScaler, ScalesIntoAStridedTargetCopyingRepeatedRows) {
     }
 }
 
+// Full screen scales only the rows that changed since the last frame into
+// the window, which still holds that frame: the window must end up exactly as
+// if the whole frame had been scaled, and the rows named as written must be
+// exactly those whose source row changed.
+TEST(NearestScaler, OnlyTheChangedRowsAreScaledAndNamed) {
+    std::vector<uint32_t> last(800 * 600);
+    for (size_t i = 0; i < last.size(); ++i) last[i] = static_cast<uint32_t>(i * 2654435761u);
+    struct Change {
+        const char* what;
+        std::vector<int> rows;
+    };
+    std::vector<int> every3, all;
+    for (int y = 0; y < 600; y += 3) every3.push_back(y);
+    for (int y = 0; y < 600; ++y) all.push_back(y);
+    const Change changes[] = {{"nothing", {}},          {"the first row", {0}}, {"the last row", {599}},
+                              {"two neighbours", {300, 301}}, {"every third row", every3}, {"every row", all}};
+    struct Size {
+        int width, height;
+    } sizes[] = {{1280, 960}, {1024, 768}, {1600, 1200}, {800, 600}, {640, 480}};
+    for (const Size& size : sizes) {
+        NearestScaler scaler;
+        scaler.Prepare(800, 600, size.width, size.height);
+        const int stride = size.width + 16;
+        for (const Change& change : changes) {
+            std::vector<uint32_t> now = last;
+            for (int y : change.rows) now[static_cast<size_t>(y) * 800 + (y * 7) % 800] ^= 0x00FF00FFu;  // one pixel
+            std::vector<uint32_t> window(static_cast<size_t>(stride) * size.height, 0), whole = window;
+            scaler.Scale(last.data(), 800, window.data(), stride);
+            std::vector<NearestScaler::RowRun> written;
+            scaler.ScaleChanges(now.data(), last.data(), 800, window.data(), stride, &written);
+            scaler.Scale(now.data(), 800, whole.data(), stride);
+            EXPECT_TRUE(window == whole) << size.width << "x" << size.height << ", " << change.what;
+            std::vector<int> named, expected;
+            for (size_t i = 0; i < written.size(); ++i) {
+                if (i > 0) {
+                    EXPECT_LT(written[i - 1].first + written[i - 1].count, written[i].first) << "runs not joined";
+                }
+                for (int y = written[i].first; y < written[i].first + written[i].count; ++y) named.push_back(y);
+            }
+            for (int y = 0; y < size.height; ++y)
+                if (std::find(change.rows.begin(), change.rows.end(), scaler.Rows()[y]) != change.rows.end())
+                    expected.push_back(y);
+            EXPECT_EQ(named, expected) << size.width << "x" << size.height << ", " << change.what;
+        }
+    }
+}
+
 }  // namespace

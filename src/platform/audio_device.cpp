@@ -5,9 +5,13 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#ifdef PERMOKA_MIXER_AT_RUN_TIME
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +32,56 @@
 
 namespace Audio {
 namespace {
+
+// SDL2_mixer's functions, called through this table. Where the build says so
+// (Linux), the library is not linked but loaded when there is a sound device
+// to open: the distribution's build of it pulls in some twenty libraries
+// (MIDI, MP3, FLAC, Opus and theirs) that every start paid for in loading,
+// though every sound here is a WAV, which the mixer decodes itself.
+#define PERMOKA_MIXER_FUNCTIONS(F)                                                                              \
+    F(OpenAudio) F(CloseAudio) F(QuerySpec) F(SetPostMix) F(AllocateChannels) F(HaltChannel) F(FreeChunk)      \
+    F(LoadWAV_RW) F(Playing) F(SetPanning) F(PlayChannel) F(Volume) F(LoadMUS) F(PlayMusic) F(HaltMusic)       \
+    F(FreeMusic) F(PlayingMusic) F(VolumeMusic)
+struct Mixer {
+#define PERMOKA_MIXER_POINTER(name) decltype(&Mix_##name) name = nullptr;
+    PERMOKA_MIXER_FUNCTIONS(PERMOKA_MIXER_POINTER)
+#undef PERMOKA_MIXER_POINTER
+};
+Mixer mix;
+bool mixerLoaded = false;
+
+bool LoadMixer() {
+    if (mixerLoaded) return true;
+#ifdef PERMOKA_MIXER_AT_RUN_TIME
+    constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
+    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        std::fprintf(stderr, "permoka: the sound library %s could not be loaded (%s)\n", kLibrary, why ? why : "");
+        return false;
+    }
+    bool complete = true;
+#define PERMOKA_MIXER_LOOKUP(name)                                                               \
+    mix.name = reinterpret_cast<decltype(mix.name)>(dlsym(library, "Mix_" #name));               \
+    if (!mix.name) {                                                                             \
+        std::fprintf(stderr, "permoka: the sound library %s has no Mix_" #name "\n", kLibrary); \
+        complete = false;                                                                        \
+    }
+    PERMOKA_MIXER_FUNCTIONS(PERMOKA_MIXER_LOOKUP)
+#undef PERMOKA_MIXER_LOOKUP
+    if (!complete) {
+        dlclose(library);
+        mix = Mixer{};
+        return false;
+    }
+#else
+#define PERMOKA_MIXER_DIRECT(name) mix.name = &Mix_##name;
+    PERMOKA_MIXER_FUNCTIONS(PERMOKA_MIXER_DIRECT)
+#undef PERMOKA_MIXER_DIRECT
+#endif
+    mixerLoaded = true;
+    return true;
+}
 
 constexpr int kMaxVoices = 4;
 constexpr size_t kMaxEffectBytes = size_t(32) << 20;  // the longest effect is about a second
@@ -94,6 +148,7 @@ bool Open() {
 #ifndef __EMSCRIPTEN__
     if (!Os::SoundMayBeThere()) return false;
 #endif
+    if (!LoadMixer()) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // The limiter goes in before the device starts, so every sample written
     // passes through it (and is counted).
@@ -101,38 +156,38 @@ bool Open() {
     limitFloat = true;
     limiter = SoftLimiter(kMixRate);
     mixedFrames = 0;
-    Mix_SetPostMix(LimitMix, nullptr);
-    if (Mix_OpenAudio(kMixRate, AUDIO_F32SYS, 2, 1024) != 0) {
-        Mix_SetPostMix(nullptr, nullptr);
+    mix.SetPostMix(LimitMix, nullptr);
+    if (mix.OpenAudio(kMixRate, AUDIO_F32SYS, 2, 1024) != 0) {
+        mix.SetPostMix(nullptr, nullptr);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int rate = kMixRate, channels = 2;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix.QuerySpec(&rate, &format, &channels);
     if (rate != kMixRate || channels != 2 || format != AUDIO_F32SYS) {
         // The device took another rate or layout: set the limiter up for it
         // while it is out of the mix (setting the hook waits for the callback).
-        Mix_SetPostMix(nullptr, nullptr);
+        mix.SetPostMix(nullptr, nullptr);
         mixChannels = channels > 0 ? channels : 2;
         limitFloat = format == AUDIO_F32SYS;
         limiter = SoftLimiter(rate);
-        Mix_SetPostMix(LimitMix, nullptr);
+        mix.SetPostMix(LimitMix, nullptr);
     }
-    Mix_AllocateChannels(0);
+    mix.AllocateChannels(0);
     open = true;
     return true;
 }
 
 void Close() {
     if (!open) return;
-    Mix_HaltChannel(-1);
-    Mix_SetPostMix(nullptr, nullptr);
+    mix.HaltChannel(-1);
+    mix.SetPostMix(nullptr, nullptr);
     FreeMusic(musicHandle);
     for (Effect& effect : effects)
-        if (effect.chunk) Mix_FreeChunk(effect.chunk);
+        if (effect.chunk) mix.FreeChunk(effect.chunk);
     effects.clear();
-    Mix_CloseAudio();
+    mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open = false;
 }
@@ -148,7 +203,7 @@ int LoadEffect(const std::string& path, int voices) {
     std::string bytes;
     Mix_Chunk* chunk = nullptr;
     if (ReadRegularFile(path, kMaxEffectBytes, bytes))
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        chunk = mix.LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) {
         ReportUnusableFile(path);
         return -1;
@@ -158,7 +213,7 @@ int LoadEffect(const std::string& path, int voices) {
     effect.voices = std::clamp(voices, 1, kMaxVoices);
     effect.firstChannel = effects.empty() ? 0 : effects.back().firstChannel + effects.back().voices;
     effects.push_back(effect);
-    Mix_AllocateChannels(effect.firstChannel + effect.voices);
+    mix.AllocateChannels(effect.firstChannel + effect.voices);
     return static_cast<int>(effects.size()) - 1;
 }
 
@@ -167,7 +222,7 @@ void PlayEffect(int handle, float pan) {
     Effect& effect = effects[handle];
     int channel = -1;
     for (int v = 0; v < effect.voices; ++v) {
-        if (!Mix_Playing(effect.firstChannel + v)) {
+        if (!mix.Playing(effect.firstChannel + v)) {
             channel = effect.firstChannel + v;
             break;
         }
@@ -179,13 +234,13 @@ void PlayEffect(int handle, float pan) {
     float left = 1, right = 1;
     PanGains(pan, left, right);
     // Both at 255 takes the panning off the channel (no work at the centre).
-    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(left * 255)), static_cast<Uint8>(std::lround(right * 255)));
-    Mix_PlayChannel(channel, effect.chunk, 0);
+    mix.SetPanning(channel, static_cast<Uint8>(std::lround(left * 255)), static_cast<Uint8>(std::lround(right * 255)));
+    mix.PlayChannel(channel, effect.chunk, 0);
 }
 
 void SetEffectVolume(int handle, int volume255) {
     if (!open || handle < 0 || handle >= static_cast<int>(effects.size())) return;
-    for (int v = 0; v < effects[handle].voices; ++v) Mix_Volume(effects[handle].firstChannel + v, ToMixer(volume255));
+    for (int v = 0; v < effects[handle].voices; ++v) mix.Volume(effects[handle].firstChannel + v, ToMixer(volume255));
 }
 
 int LoadMusic(const std::string& wantedPath) {
@@ -203,7 +258,7 @@ int LoadMusic(const std::string& wantedPath) {
     const std::string& path = wantedPath;
 #endif
     // Music is streamed from its file, so only a regular file will do.
-    if (Os::IsRegularFile(path)) music = Mix_LoadMUS(path.c_str());
+    if (Os::IsRegularFile(path)) music = mix.LoadMUS(path.c_str());
     if (!music) {
         ReportUnusableFile(path);
         return -1;
@@ -221,7 +276,7 @@ void PlayMusic(int handle, bool looped) {
     }
 #endif
     if (!open || handle < 0 || handle != musicHandle || !music) return;
-    Mix_PlayMusic(music, looped ? -1 : 1);
+    mix.PlayMusic(music, looped ? -1 : 1);
 }
 
 void FreeMusic(int handle) {
@@ -233,17 +288,17 @@ void FreeMusic(int handle) {
     }
 #endif
     if (!open || handle < 0 || handle != musicHandle || !music) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
+    mix.HaltMusic();
+    mix.FreeMusic(music);
     music = nullptr;
     musicHandle = -1;
 }
 
-bool MusicPlaying(int handle) { return open && handle >= 0 && handle == musicHandle && Mix_PlayingMusic(); }
+bool MusicPlaying(int handle) { return open && handle >= 0 && handle == musicHandle && mix.PlayingMusic(); }
 
 void SetMusicVolume(int handle, int volume255) {
     if (!open || handle < 0 || handle != musicHandle) return;
-    Mix_VolumeMusic(ToMixer(volume255));
+    mix.VolumeMusic(ToMixer(volume255));
 }
 
 #ifdef __EMSCRIPTEN__
@@ -252,13 +307,13 @@ void TrackArrived(const char* file) {
     if (!open || pending.file.empty() || pending.file != file) return;  // no longer wanted
     PendingTrack track = pending;
     pending = PendingTrack{};
-    music = Mix_LoadMUS(track.file.c_str());
+    music = mix.LoadMUS(track.file.c_str());
     if (!music) {
         ReportUnusableFile(track.file);
         musicHandle = -1;
         return;
     }
-    if (track.play) Mix_PlayMusic(music, track.looped ? -1 : 1);
+    if (track.play) mix.PlayMusic(music, track.looped ? -1 : 1);
 }
 #endif
 

@@ -46,6 +46,17 @@ void RotatedRow(uint32_t* out, int from, int to, int32_t u, int32_t v, int32_t s
     }
 }
 
+// A solid run copied: most are a few pixels long, where a call to memcpy
+// costs more than the copy; the long ones go to memcpy.
+inline void CopyRun(uint32_t* to, const uint32_t* from, int count) {
+    if (count >= 64) {
+        std::memcpy(to, from, static_cast<size_t>(count) * 4);
+        return;
+    }
+    for (; count >= 4; count -= 4, to += 4, from += 4) std::memcpy(to, from, 16);
+    for (; count > 0; --count) *to++ = *from++;
+}
+
 bool plainDrawing = false;
 
 // Calls f(column, count, kind) for each run of one kind that lies in the
@@ -151,7 +162,7 @@ void Canvas::Blit(const Source& s, int x, int y, bool mirrored, int alpha) {
             ForEachRun(*s.runs, sourceRow, s.x + (x0 - x), s.x + (x1 - x), [&](int column, int count, int kind) {
                 if (kind == kClear) return;
                 if (kind == kSolid && alpha == 255) {
-                    std::memcpy(out + column + shift, row + column, static_cast<size_t>(count) * 4);
+                    CopyRun(out + column + shift, row + column, count);
                     return;
                 }
                 for (int i = column; i < column + count; ++i) Put(out[i + shift], row[i], alpha);

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr size_t kBytesPerPixel = 4;
+
 // 16.16 fixed point, starting half a step in: the centre of the first pixel.
 void MapCentres(int source, int destination, std::vector<int>& out) {
     out.resize(static_cast<size_t>(destination));
@@ -34,16 +36,31 @@ void NearestScaler::Prepare(int fromWidth, int fromHeight, int width, int height
         takes.assign(count.begin(), count.end());
 }
 
-void NearestScaler::Scale(const uint32_t* from, int fromStride, uint32_t* to, int toStride) const {
+void NearestScaler::ScaleChanges(const uint32_t* from, const uint32_t* previous, int fromStride, uint32_t* to,
+                                 int toStride, std::vector<RowRun>* written) const {
     const int width = Width();
     const int* column = columns.data();
+    bool rowChanged = true;
     for (int y = 0; y < Height(); ++y) {
         uint32_t* out = to + static_cast<size_t>(y) * toStride;
-        if (y > 0 && rows[y] == rows[y - 1]) {
-            std::memcpy(out, out - toStride, static_cast<size_t>(width) * 4);
+        const bool repeat = y > 0 && rows[y] == rows[y - 1];
+        const size_t sourceAt = static_cast<size_t>(rows[y]) * fromStride;
+        if (!repeat)
+            rowChanged = !previous || std::memcmp(from + sourceAt, previous + sourceAt, kBytesPerPixel * sourceWidth) != 0;
+        if (!rowChanged) continue;
+        if (written) {
+            if (!written->empty() && written->back().first + written->back().count == y) ++written->back().count;
+            else written->push_back(RowRun{y, 1});
+        }
+        if (repeat) {
+            std::memcpy(out, out - toStride, static_cast<size_t>(width) * kBytesPerPixel);
             continue;
         }
-        const uint32_t* in = from + static_cast<size_t>(rows[y]) * fromStride;
+        const uint32_t* in = from + sourceAt;
+        if (width == sourceWidth) {
+            std::memcpy(out, in, static_cast<size_t>(width) * kBytesPerPixel);
+            continue;
+        }
         if (!takes.empty()) {
             // Columns in order, each source pixel once or twice: the second
             // write is overwritten by the next pixel where it is taken once.

@@ -90,6 +90,12 @@ bool GpuDeviceExists();
 // the data folder on Windows. Empty, with a reason, when there is none.
 std::string FindFontFile(const std::string& dataDir, std::string& error);
 
+// A regular file mapped read-only for the rest of the run (the font: reading
+// it through a stream cost a seek and a read per glyph table touched). Null
+// where the system has no such mapping or the file cannot be mapped; the
+// caller then reads the file its usual way.
+const void* MapWholeFile(const std::string& path, size_t& size);
+
 // onEnd(signal) for the requests to end the program from outside (Ctrl-C, a
 // kill, the terminal going away); a file-size limit is ignored as below.
 void OnEndRequest(void (*onEnd)(int));

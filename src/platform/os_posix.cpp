@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -301,6 +302,13 @@ std::string FindFontFile(const std::string& dataDir, std::string& error) {
 }
 #else
 std::string FindFontFile(const std::string&, std::string& error) {
+    // Where the package fonts-ipafont-gothic puts it (the file fontconfig
+    // names for IPAGothic there): asking fontconfig first means parsing its
+    // whole configuration and reading every font cache, a tenth of the start.
+    // A configuration the user names is asked, as it may say otherwise.
+    const char* const kPackaged = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+    const bool configured = std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH");
+    if (!configured && access(kPackaged, R_OK) == 0 && IsRegularFile(kPackaged)) return kPackaged;
     if (!FcInit()) {
         error = "fontconfig could not start";
         return {};
@@ -328,6 +336,25 @@ std::string FindFontFile(const std::string&, std::string& error) {
     return file;
 }
 #endif
+
+const void* MapWholeFile(const std::string& path, size_t& size) {
+#ifdef __EMSCRIPTEN__
+    (void)path;
+    (void)size;
+    return nullptr;
+#else
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    void* mapped = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (mapped == MAP_FAILED) return nullptr;
+    size = static_cast<size_t>(info.st_size);
+    return mapped;
+#endif
+}
 
 void OnEndRequest(void (*onEnd)(int)) {
     std::signal(SIGINT, onEnd);

@@ -406,6 +406,8 @@ bool SoundMayBeThere() { return true; }
 // A Windows desktop always runs on a display driver with Direct3D behind it.
 bool GpuDeviceExists() { return true; }
 
+const void* MapWholeFile(const std::string&, size_t&) { return nullptr; }
+
 // The game's own copy in its data, else one the player installed in Windows
 // (for all users, or for one since Windows 10 1809).
 std::string FindFontFile(const std::string& dataDir, std::string& error) {

@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -134,10 +135,19 @@ struct Output {
     int surfaceWidth = 0, surfaceHeight = 0;
     bool direct = false;      // framebuffer path: the canvas is drawn in place
     bool locked = false;      // renderer path: the canvas is the locked texture
+    // Framebuffer path, scaled: the window's memory still holds the last frame
+    // scaled, whose picture is the other of `frames`; only the rows that
+    // changed since are scaled and sent.
+    bool lastFrameKept = false;
+    std::vector<NearestScaler::RowRun> written;
     int realWidth = 0, realHeight = 0;  // the X server's size of the window, 0 unknown
 };
 Output output;
 NearestScaler scaler;
+// Framebuffer path, scaled: the canvas is drawn into these by turns, so that
+// the last frame is there to be compared with.
+std::unique_ptr<uint32_t[]> frames[2];
+int frameBuffer = 0;
 constexpr uint64_t kRealSizeEvery = 30;  // frames between asking the X server
 
 // The largest 4:3 rectangle that fits, centred.
@@ -484,10 +494,15 @@ void BeginFrame() {
         // once there is a picture for it, and its surface may change then.
         output.direct = shown && box.w == kCanvasWidth && box.h == kCanvasHeight && IsXrgb(surface->format) &&
                         !SDL_MUSTLOCK(surface);
-        if (output.direct)
+        if (output.direct) {
             canvas->Target(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + box.y * surface->pitch) +
                                box.x,
                            surface->pitch / 4);
+            output.lastFrameKept = false;
+        } else if (shown && IsXrgb(surface->format) && !SDL_MUSTLOCK(surface)) {
+            if (!frames[frameBuffer]) frames[frameBuffer].reset(new uint32_t[static_cast<size_t>(kCanvasWidth) * kCanvasHeight]);
+            canvas->Target(frames[frameBuffer].get(), kCanvasWidth);
+        }
         return;
     }
     int w = 0, h = 0;
@@ -530,12 +545,24 @@ void PresentFramebuffer() {
     if (!surface) return;
     canvas->Settle();
     const SDL_Rect& box = output.box;
+    bool byRows = false;  // output.written says which rows of the box were written
     if (!output.direct && box.w > 0 && box.h > 0) {
         if (IsXrgb(surface->format) && !SDL_MUSTLOCK(surface)) {
+            byRows = true;
             uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + box.y * surface->pitch) +
                            box.x;
-            scaler.Scale(canvas->Row(0), canvas->Stride(), to, surface->pitch / 4);
+            // Drawn into one of `frames`: the other holds the last frame, which
+            // the window still shows unless it was resized, uncovered or moved
+            // to another surface since (the bars are repainted then).
+            const bool inFrames = frames[frameBuffer] && canvas->Row(0) == frames[frameBuffer].get();
+            const uint32_t* last = output.lastFrameKept && !output.barsDirty && inFrames ? frames[1 - frameBuffer].get()
+                                                                                          : nullptr;
+            output.written.clear();
+            scaler.ScaleChanges(canvas->Row(0), last, canvas->Stride(), to, surface->pitch / 4, &output.written);
+            output.lastFrameKept = inFrames && frames[1 - frameBuffer];
+            if (inFrames) frameBuffer = 1 - frameBuffer;
         } else {
+            output.lastFrameKept = false;
             // Another pixel layout: SDL converts as it scales.
             if (!canvasView)
                 canvasView = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas->Row(0)), kCanvasWidth,
@@ -553,11 +580,27 @@ void PresentFramebuffer() {
         if (n > 0) SDL_FillRects(surface, bars, n, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_UpdateWindowSurface(window);
         output.barsDirty = false;
-    } else if (box.w > 0 && box.h > 0) {
+    } else if (box.w > 0 && box.h > 0 && !byRows) {
         SDL_UpdateWindowSurfaceRects(window, &box, 1);
+    } else if (box.w > 0 && box.h > 0) {
+        // Only the rows that changed; a few unchanged rows between two runs
+        // are sent along rather than as another request.
+        constexpr int kJoinGap = 8;
+        constexpr int kMostRects = 64;
+        SDL_Rect rects[kMostRects];
+        int n = 0;
+        for (const NearestScaler::RowRun& rows : output.written) {
+            if (n > 0 && (rows.first - (rects[n - 1].y - box.y + rects[n - 1].h) <= kJoinGap || n == kMostRects)) {
+                rects[n - 1].h = box.y + rows.first + rows.count - rects[n - 1].y;
+                continue;
+            }
+            rects[n++] = SDL_Rect{box.x, box.y + rows.first, box.w, rows.count};
+        }
+        SDL_UpdateWindowSurfaceRects(window, rects, n);
     }
-    // The surface may go with the next window event; nothing draws before the next frame picks it again.
-    canvas->Target(nullptr, 0);
+    // The surface may go with the next window event; nothing draws before the
+    // next frame picks it again. A frame drawn aside stays readable.
+    if (output.direct) canvas->Target(nullptr, 0);
 }
 
 void PresentRenderer() {
@@ -669,6 +712,9 @@ void Close() {
     if (canvasView) SDL_FreeSurface(canvasView);
     canvasView = nullptr;
     DestroyWindowAndRenderer();
+    frames[0].reset();
+    frames[1].reset();
+    frameBuffer = 0;
     path = Path::kHeadless;
     delete canvas;
     canvas = nullptr;
@@ -837,8 +883,22 @@ bool OpenFont(std::string& error) {
         error = std::string("the font renderer could not start: ") + TTF_GetError();
         return false;
     }
-    font = TTF_OpenFont(file.c_str(), 20);
-    edgeFont = TTF_OpenFont(file.c_str(), 20);
+    // Both fonts read the one mapping of the file (the stream SDL_ttf opens
+    // by name seeks and reads for every glyph table it touches, per font).
+    static const void* mapped = nullptr;
+    static size_t mappedSize = 0;
+    static std::string mappedFile;
+    if (!mapped || mappedFile != file) {
+        mapped = Os::MapWholeFile(file, mappedSize);
+        mappedFile = file;
+    }
+    if (mapped && mappedSize <= static_cast<size_t>(INT_MAX)) {
+        font = TTF_OpenFontRW(SDL_RWFromConstMem(mapped, static_cast<int>(mappedSize)), 1, 20);
+        edgeFont = TTF_OpenFontRW(SDL_RWFromConstMem(mapped, static_cast<int>(mappedSize)), 1, 20);
+    } else {
+        font = TTF_OpenFont(file.c_str(), 20);
+        edgeFont = TTF_OpenFont(file.c_str(), 20);
+    }
     if (!font || !edgeFont) {
         error = "the font IPAGothic (" + file + ") could not be opened; reinstall the package fonts-ipafont-gothic";
         return false;
