@@ -81,20 +81,20 @@ protected:
 // What each area holds, one JSON line of permoka-sim --dump-stages each.
 const char* const kSummary[kStageAreaCount] = {
     R"({"area":0,"label":"1-A","records":63,"length":2400,"enemyRecords":53,"groups":19,"conditional":15,"kinds":{"3":18,"4":8,"6":18,"8":9},"bgobjKinds":[1,2,3]})",
-    R"({"area":1,"label":"1-B","records":59,"length":2700,"enemyRecords":54,"groups":15,"conditional":11,"kinds":{"10":9,"11":6,"12":8,"13":15,"14":6,"15":10},"bgobjKinds":[3]})",
+    R"({"area":1,"label":"1-B","records":59,"length":2700,"enemyRecords":54,"groups":15,"conditional":11,"kinds":{"10":9,"11":6,"12":8,"13":21,"14":6,"15":4},"bgobjKinds":[3]})",
     R"({"area":2,"label":"1-C","records":65,"length":2500,"enemyRecords":51,"groups":18,"conditional":14,"kinds":{"17":24,"18":9,"19":11,"21":3,"22":4},"bgobjKinds":[1,2,11,12,13,14,15]})",
     R"({"area":3,"label":"2-A","records":61,"length":2500,"enemyRecords":52,"groups":14,"conditional":14,"kinds":{"3":9,"4":8,"6":26,"8":9},"bgobjKinds":[1,2,3]})",
-    R"({"area":4,"label":"2-B","records":42,"length":2600,"enemyRecords":37,"groups":13,"conditional":5,"kinds":{"10":6,"11":4,"12":6,"13":6,"14":7,"15":6,"16":2},"bgobjKinds":[3]})",
-    R"({"area":5,"label":"2-C","records":60,"length":2700,"enemyRecords":46,"groups":15,"conditional":8,"kinds":{"23":13,"24":3,"25":9,"26":7,"27":12,"28":2},"bgobjKinds":[1,2,11,12,16,17,18]})",
-    R"({"area":6,"label":"3-A","records":69,"length":2500,"enemyRecords":60,"groups":16,"conditional":18,"kinds":{"3":9,"4":14,"6":32,"8":5},"bgobjKinds":[1,2,3]})",
-    R"({"area":7,"label":"3-B","records":63,"length":2600,"enemyRecords":58,"groups":17,"conditional":0,"kinds":{"10":9,"11":7,"12":11,"13":3,"14":8,"15":12,"16":8},"bgobjKinds":[3]})",
-    R"({"area":8,"label":"3-C","records":55,"length":2800,"enemyRecords":41,"groups":16,"conditional":6,"kinds":{"29":5,"30":7,"31":11,"32":4,"33":6,"34":8},"bgobjKinds":[1,2,11,12,19,20,21]})",
-    R"({"area":9,"label":"4-A","records":64,"length":2500,"enemyRecords":55,"groups":17,"conditional":8,"kinds":{"3":8,"4":9,"6":13,"7":16,"8":9},"bgobjKinds":[1,2,3]})",
-    R"({"area":10,"label":"4-B","records":59,"length":2600,"enemyRecords":53,"groups":15,"conditional":0,"kinds":{"10":13,"11":11,"12":3,"13":5,"14":4,"15":7,"16":10},"bgobjKinds":[3,5]})",
-    R"({"area":11,"label":"4-C","records":46,"length":2600,"enemyRecords":31,"groups":16,"conditional":0,"kinds":{"35":7,"36":6,"37":4,"38":4,"39":6,"40":4},"bgobjKinds":[1,2,5,11,12,22,23,24]})",
-    R"({"area":12,"label":"5-A","records":67,"length":2200,"enemyRecords":57,"groups":17,"conditional":0,"kinds":{"3":6,"4":10,"6":23,"7":6,"8":9,"9":3},"bgobjKinds":[1,2,3,4]})",
-    R"({"area":13,"label":"5-B","records":71,"length":2600,"enemyRecords":64,"groups":15,"conditional":0,"kinds":{"10":14,"11":12,"12":8,"13":4,"14":4,"15":13,"16":9},"bgobjKinds":[3,4,5]})",
-    R"({"area":14,"label":"5-C","records":58,"length":2600,"enemyRecords":43,"groups":17,"conditional":0,"kinds":{"42":26,"43":5,"45":10,"47":2},"bgobjKinds":[1,2,5,11,12,25,26,27]})",
+    R"({"area":4,"label":"2-B","records":41,"length":2600,"enemyRecords":36,"groups":13,"conditional":5,"kinds":{"10":6,"11":5,"12":3,"13":10,"14":7,"15":3,"16":2},"bgobjKinds":[3]})",
+    R"({"area":5,"label":"2-C","records":55,"length":2700,"enemyRecords":41,"groups":15,"conditional":8,"kinds":{"23":13,"24":3,"25":8,"26":7,"27":8,"28":2},"bgobjKinds":[1,2,11,12,16,17,18]})",
+    R"({"area":6,"label":"3-A","records":73,"length":2500,"enemyRecords":64,"groups":17,"conditional":18,"kinds":{"3":9,"4":14,"6":36,"8":5},"bgobjKinds":[1,2,3]})",
+    R"({"area":7,"label":"3-B","records":68,"length":2600,"enemyRecords":63,"groups":19,"conditional":0,"kinds":{"10":9,"11":9,"12":11,"13":6,"14":8,"15":12,"16":8},"bgobjKinds":[3]})",
+    R"({"area":8,"label":"3-C","records":55,"length":2800,"enemyRecords":41,"groups":18,"conditional":6,"kinds":{"29":5,"30":7,"31":11,"32":4,"33":6,"34":8},"bgobjKinds":[1,2,11,12,19,20,21]})",
+    R"({"area":9,"label":"4-A","records":68,"length":2500,"enemyRecords":59,"groups":18,"conditional":8,"kinds":{"3":8,"4":13,"6":13,"7":16,"8":9},"bgobjKinds":[1,2,3]})",
+    R"({"area":10,"label":"4-B","records":66,"length":2600,"enemyRecords":60,"groups":17,"conditional":0,"kinds":{"10":13,"11":14,"12":7,"13":5,"14":4,"15":7,"16":10},"bgobjKinds":[3,5]})",
+    R"({"area":11,"label":"4-C","records":46,"length":2600,"enemyRecords":31,"groups":17,"conditional":0,"kinds":{"35":3,"36":12,"37":4,"38":4,"39":4,"40":4},"bgobjKinds":[1,2,5,11,12,22,23,24]})",
+    R"({"area":12,"label":"5-A","records":71,"length":2200,"enemyRecords":61,"groups":18,"conditional":0,"kinds":{"3":6,"4":10,"6":27,"7":6,"8":9,"9":3},"bgobjKinds":[1,2,3,4]})",
+    R"({"area":13,"label":"5-B","records":86,"length":2600,"enemyRecords":79,"groups":19,"conditional":0,"kinds":{"6":3,"10":18,"11":16,"12":8,"13":4,"14":8,"15":13,"16":9},"bgobjKinds":[3,4,5]})",
+    R"({"area":14,"label":"5-C","records":62,"length":2600,"enemyRecords":47,"groups":19,"conditional":0,"kinds":{"42":26,"43":9,"45":10,"47":2},"bgobjKinds":[1,2,5,11,12,25,26,27]})",
 };
 
 TEST(StageScriptsTest, DumpOfEveryAreaMatchesItsSummary) {
@@ -190,7 +190,7 @@ TEST(StageScriptsTest, EveryScriptKeepsThePatterns) {
         EXPECT_EQ(inside, area >= 8);
         EXPECT_EQ(left, area >= 11);
     }
-    EXPECT_EQ(total, 902);
+    EXPECT_EQ(total, 939);
     EXPECT_TRUE(IsEndRecord(*StageScript(15)));
     EXPECT_EQ(StageScriptSize(-1), 1);
 }

@@ -217,15 +217,14 @@ constexpr auto kArea1B = Then(MiddleOpening<>(56, 104, 148), std::array{
     SpawnIfCleared(1000, kMeteoFN, 5, 799, 460),
     SpawnIfCleared(1020, kMeteoFN, 5, 799, 340),
     SpawnIfCleared(1040, kMeteoFN, 5, 799, 420),
-    // Middle third: 3 VertDN in single file high up: they dive one after the
-    // other on the same spot, each in turn into a shot fired upwards.
-    Spawn(1120, kVertDN, 6, 799, 80),
-    Spawn(1130, kVertDN, 6, 799, 80),
-    Spawn(1140, kVertDN, 6, 799, 80),
-    // Middle third: 3 VertDN in single file again, higher still.
-    Spawn(1360, kVertDN, 7, 799, 60),
-    Spawn(1370, kVertDN, 7, 799, 60),
-    Spawn(1380, kVertDN, 7, 799, 60),
+    // Middle third: 3 MeteoN staggered.
+    Spawn(1120, kMeteoN, 6, 799, 380),
+    Spawn(1140, kMeteoN, 6, 799, 300),
+    Spawn(1160, kMeteoN, 6, 799, 460),
+    // Middle third: 3 MeteoN staggered.
+    Spawn(1360, kMeteoN, 7, 799, 340),
+    Spawn(1380, kMeteoN, 7, 799, 420),
+    Spawn(1400, kMeteoN, 7, 799, 300),
     // Middle third: 3 CarN staggered. Only comes if the wave before was wiped out.
     SpawnIfCleared(1480, kCarN, 8, 799, 250),
     SpawnIfCleared(1510, kCarN, 8, 799, 130),
@@ -250,7 +249,9 @@ constexpr auto kArea1B = Then(MiddleOpening<>(56, 104, 148), std::array{
     Spawn(1990, kFallN, 12, 799, 120),
     SpawnIfCleared(2000, kFallN, 12, 799, 40),
     SpawnIfCleared(2010, kFallN, 12, 799, 60),
-    // Last third: 4 VertDN in single file, the longest line of divers.
+    // Last third: 4 VertDN in single file high up, the area's one line of
+    // divers: they dive one after the other on the same spot, each in turn
+    // into a shot fired upwards.
     Spawn(2110, kVertDN, 13, 799, 100),
     Spawn(2120, kVertDN, 13, 799, 100),
     Spawn(2130, kVertDN, 13, 799, 100),
@@ -411,18 +412,18 @@ constexpr auto kArea2A = Then(ArrivalOpening<>(), std::array{
     End(2500),
 });
 
-// 2-B: 42 records, 2600 frames.
+// 2-B: 41 records, 2600 frames.
 constexpr auto kArea2B = Then(MiddleOpening<>(15, 79, 108), std::array{
     // Opening third: 3 MeteoN staggered. A breather follows.
     Spawn(100, kMeteoN, 0, 799, 460),
     Announced(Spawn(120, kMeteoN, 0, 799, 300)),
     Spawn(140, kMeteoN, 0, 799, 340),
-    // Opening third: 2 CarN staggered. A breather follows.
-    Spawn(320, kCarN, 1, 799, 100),
-    Announced(Spawn(360, kCarN, 1, 799, 180)),
-    // Opening third: 2 CarN staggered. A breather follows.
-    Announced(Spawn(540, kCarN, 2, 799, 140)),
-    Announced(Spawn(580, kCarN, 2, 799, 220)),
+    // Opening third: 2 MeteoN staggered. A breather follows.
+    Announced(Spawn(320, kMeteoN, 1, 799, 300)),
+    Spawn(360, kMeteoN, 1, 799, 380),
+    // Opening third: 2 MeteoN staggered. A breather follows.
+    Spawn(540, kMeteoN, 2, 799, 340),
+    Spawn(580, kMeteoN, 2, 799, 420),
     // Opening third: 3 HoverN staggered. A breather follows.
     Announced(Spawn(750, kHoverN, 3, 799, 180)),
     Spawn(780, kHoverN, 3, 799, 140),
@@ -444,21 +445,21 @@ constexpr auto kArea2B = Then(MiddleOpening<>(15, 79, 108), std::array{
     Spawn(1570, kMeteoFN, 7, 799, 380),
     Spawn(1590, kMeteoFN, 7, 799, 420),
     Spawn(1610, kMeteoFN, 7, 799, 460),
-    // Last third: 3 FallN staggered.
-    Spawn(1760, kFallN, 8, 799, 120),
-    Spawn(1800, kFallN, 8, 799, 90),
-    Spawn(1840, kFallN, 8, 799, 60),
+    // Last third: 2 CarN staggered: they land and drive at the player.
+    Announced(Spawn(1760, kCarN, 8, 799, 120)),
+    Announced(Spawn(1800, kCarN, 8, 799, 180)),
     // Last third: 3 MeteoN staggered. Only comes if the wave before was wiped out.
     SpawnIfCleared(1880, kMeteoN, 9, 799, 460),
     Announced(SpawnIfCleared(1900, kMeteoN, 9, 799, 300)),
     SpawnIfCleared(1920, kMeteoN, 9, 799, 340),
-    // Last third: 2 VertUN staggered, each rise apart from the next.
-    Announced(Spawn(1960, kVertUN, 10, 799, 500)),
-    Announced(Spawn(2020, kVertUN, 10, 799, 460)),
-    // Last third: 3 VertDN staggered.
-    Announced(Spawn(2110, kVertDN, 11, 799, 60)),
-    Announced(Spawn(2140, kVertDN, 11, 799, 90)),
-    Announced(Spawn(2170, kVertDN, 11, 799, 120)),
+    // Last third: 2 VertUN staggered, each rise apart from the next. They
+    // cruise just over a standing player's head: the danger is jumping into the rise.
+    Announced(Spawn(1960, kVertUN, 10, 799, 420)),
+    Announced(Spawn(2020, kVertUN, 10, 799, 400)),
+    // Last third: 3 CarN staggered: they land and drive at the player.
+    Announced(Spawn(2110, kCarN, 11, 799, 100)),
+    Announced(Spawn(2140, kCarN, 11, 799, 160)),
+    Announced(Spawn(2170, kCarN, 11, 799, 220)),
     // Last third: 3 VertDN in single file high up, the area's last line of
     // divers. Its later part only comes if the wave before was wiped out.
     Announced(Spawn(2230, kVertDN, 12, 799, 60)),
@@ -467,15 +468,14 @@ constexpr auto kArea2B = Then(MiddleOpening<>(15, 79, 108), std::array{
     End(2600),
 });
 
-// 2-C: 60 records, 2700 frames. Under the sea: Hitode zigzags first, then the
+// 2-C: 55 records, 2700 frames. Under the sea: Hitode zigzags first, then the
 // Fish, torpedoes aimed at where the player stood, each wave one stream from
 // one height so that a single step (or a chain of shots) answers it.
 constexpr auto kArea2C = Then(LastOpening<>(2, 0.24, 31, 137, 196), std::array{
-    // Opening third: 4 Hitode staggered, all entering low: they bounce off the
+    // Opening third: 2 Hitode staggered, entering low: they bounce off the
     // sea bed near the right edge and zigzag away upwards.
-    Announced(Spawn(120, kHitode, 0, 799, 420)),
-    Announced(Spawn(165, kHitode, 0, 799, 380)),
-    Spawn(210, kHitode, 0, 799, 300),
+    Announced(Spawn(120, kHitode, 0, 799, 380)),
+    Spawn(200, kHitode, 0, 799, 300),
     // Opening third: 3 Hitode staggered, low and high in turn so their zigzags
     // cross. A breather follows.
     Announced(Spawn(330, kHitode, 1, 799, 420)),
@@ -497,11 +497,10 @@ constexpr auto kArea2C = Then(LastOpening<>(2, 0.24, 31, 137, 196), std::array{
     Announced(SpawnIfCleared(1050, kFuji, 5, 799, 488)),
     Announced(SpawnIfCleared(1080, kFuji, 5, 799, 488)),
     Announced(SpawnIfCleared(1110, kFuji, 5, 799, 488)),
-    // Middle third: the first Fish, three torpedoes in single file from high up,
-    // all at the spot the player stood on: one stream to step out of. A breather follows.
+    // Middle third: the first Fish, two torpedoes in single file from high up,
+    // both at the spot the player stood on: one stream to step out of. A breather follows.
     Announced(Spawn(1180, kFish, 6, 799, 100)),
     Announced(Spawn(1188, kFish, 6, 799, 100)),
-    Announced(Spawn(1196, kFish, 6, 799, 100)),
     // Middle third: a stream of 2 Fish from mid-height.
     Spawn(1420, kFish, 7, 799, 300),
     Spawn(1428, kFish, 7, 799, 300),
@@ -515,11 +514,9 @@ constexpr auto kArea2C = Then(LastOpening<>(2, 0.24, 31, 137, 196), std::array{
     Spawn(1700, kAmmo, 9, 799, 200),
     Announced(Spawn(1720, kAmmo, 9, 799, 240)),
     Announced(Spawn(1740, kAmmo, 9, 799, 290)),
-    // Last third: the longest stream, 4 Fish from high up: step out of it or shoot into it.
+    // Last third: a stream of 2 Fish from high up: step out of it or shoot into it.
     Announced(Spawn(1830, kFish, 10, 799, 140)),
     Announced(Spawn(1838, kFish, 10, 799, 140)),
-    Announced(Spawn(1846, kFish, 10, 799, 140)),
-    Announced(Spawn(1854, kFish, 10, 799, 140)),
     // Last third: 3 Ammo staggered.
     Spawn(1940, kAmmo, 11, 799, 190),
     Spawn(1980, kAmmo, 11, 799, 400),
@@ -528,17 +525,16 @@ constexpr auto kArea2C = Then(LastOpening<>(2, 0.24, 31, 137, 196), std::array{
     Announced(SpawnIfCleared(2040, kCrabN, 12, 799, 240)),
     Announced(SpawnIfCleared(2070, kCrabN, 12, 799, 350)),
     SpawnIfCleared(2100, kCrabN, 12, 799, 310),
-    // Last third: a last stream of 3 Fish.
+    // Last third: a last stream of 2 Fish.
     Announced(Spawn(2160, kFish, 13, 799, 200)),
     Announced(Spawn(2168, kFish, 13, 799, 200)),
-    Announced(Spawn(2176, kFish, 13, 799, 200)),
     // Last third: 2 Mine staggered. Only comes if the wave before was wiped out.
     Announced(SpawnIfCleared(2260, kMine, 14, 799, 300)),
     Announced(SpawnIfCleared(2300, kMine, 14, 799, 380)),
     End(2700),
 });
 
-// 3-A: 69 records, 2500 frames.
+// 3-A: 73 records, 2500 frames.
 constexpr auto kArea3A = Then(ArrivalOpening<>(), std::array{
     // Opening third: 3 HachiN staggered.
     Announced(Spawn(100, kHachiN, 0, 799, 390)),
@@ -616,10 +612,15 @@ constexpr auto kArea3A = Then(ArrivalOpening<>(), std::array{
     Announced(SpawnIfCleared(2210, kHachiN, 15, 799, 380)),
     SpawnIfCleared(2250, kHachiN, 15, 799, 140),
     SpawnIfCleared(2290, kHachiN, 15, 799, 180),
+    // Last third: 4 RocketN staggered, the area's last line.
+    Spawn(2330, kRocketN, 16, 799, 280),
+    Announced(Spawn(2345, kRocketN, 16, 799, 360)),
+    Spawn(2360, kRocketN, 16, 799, 240),
+    Announced(Spawn(2375, kRocketN, 16, 799, 320)),
     End(2500),
 });
 
-// 3-B: 63 records, 2600 frames.
+// 3-B: 68 records, 2600 frames.
 constexpr auto kArea3B = Then(MiddleOpening<>(100, 56, 56), std::array{
     // Opening third: 3 HoverN staggered.
     Spawn(100, kHoverN, 0, 799, 220),
@@ -635,10 +636,10 @@ constexpr auto kArea3B = Then(MiddleOpening<>(100, 56, 56), std::array{
     Spawn(490, kMeteoN, 3, 799, 300),
     Announced(Spawn(510, kMeteoN, 3, 799, 340)),
     Announced(Spawn(530, kMeteoN, 3, 799, 380)),
-    // Opening third: 3 CarN staggered.
-    Spawn(650, kCarN, 4, 799, 180),
-    Announced(Spawn(670, kCarN, 4, 799, 220)),
-    Announced(Spawn(690, kCarN, 4, 799, 260)),
+    // Opening third: 3 MeteoN staggered.
+    Spawn(650, kMeteoN, 4, 799, 300),
+    Announced(Spawn(670, kMeteoN, 4, 799, 380)),
+    Announced(Spawn(690, kMeteoN, 4, 799, 340)),
     // Opening third: 3 FallN staggered.
     Spawn(820, kFallN, 5, 799, 60),
     Spawn(860, kFallN, 5, 799, 80),
@@ -696,6 +697,13 @@ constexpr auto kArea3B = Then(MiddleOpening<>(100, 56, 56), std::array{
     Spawn(2220, kVertDN, 16, 799, 80),
     Announced(Spawn(2240, kVertDN, 16, 799, 100)),
     Announced(Spawn(2260, kVertDN, 16, 799, 120)),
+    // Last third: 3 CarN staggered, the last to land and drive at the player.
+    Spawn(2310, kCarN, 17, 799, 180),
+    Announced(Spawn(2330, kCarN, 17, 799, 220)),
+    Announced(Spawn(2350, kCarN, 17, 799, 260)),
+    // Last third: 2 CarN all at once, one above the other.
+    Announced(Spawn(2420, kCarN, 18, 799, 140)),
+    Announced(Spawn(2420, kCarN, 18, 799, 200)),
     End(2600),
 });
 
@@ -716,18 +724,14 @@ constexpr auto kArea3C = Then(LastOpening<>(3, 0.47, 136, 112, 112), std::array{
     Spawn(770, kPhenix, 3, 799, 120),
     Spawn(770, kPhenix, 3, 799, 160),
     Spawn(770, kPhenix, 3, 799, 200),
-    // Middle third: 2 Frame staggered, appearing inside the field, clear of the spot where the player stands.
-    Announced(Spawn(1000, kFrame, 4, 720, 450)),
-    Announced(Spawn(1020, kFrame, 4, 720, 100)),
-    // Middle third: 2 Frame all at once, stacked close enough to chain, appearing inside the field, clear of the spot where the player stands.
+    // Middle third: 1 Frame, appearing inside the field, clear of the spot where the player stands.
+    Announced(Spawn(1000, kFrame, 4, 720, 100)),
+    // Middle third: 1 Frame, appearing inside the field, clear of the spot where the player stands.
     Announced(Spawn(1130, kFrame, 5, 640, 260)),
-    Announced(Spawn(1130, kFrame, 5, 720, 340)),
-    // Middle third: 2 Frame all at once, spread over the height. A breather follows.
-    Announced(Spawn(1260, kFrame, 6, 799, 450)),
+    // Middle third: 1 Frame, high. A breather follows.
     Announced(Spawn(1260, kFrame, 6, 799, 100)),
-    // Middle third: 2 Frame staggered.
+    // Middle third: 1 Frame.
     Announced(Spawn(1400, kFrame, 7, 799, 340)),
-    Announced(Spawn(1420, kFrame, 7, 799, 260)),
     // Middle third: 1 Frame, low. A breather follows.
     Announced(Spawn(1530, kFrame, 8, 799, 450)),
     // Middle third: 2 Volcano in single file at one height, so one knocked out rolls into the next.
@@ -758,10 +762,16 @@ constexpr auto kArea3C = Then(LastOpening<>(3, 0.47, 136, 112, 112), std::array{
     Announced(SpawnIfCleared(2350, kFireMan, 15, 560, 220)),
     SpawnIfCleared(2380, kFireMan, 15, 560, 100),
     Announced(SpawnIfCleared(2410, kFireMan, 15, 480, 220)),
+    // Last third: 2 Frame all at once, spread over the height, the area's last.
+    Announced(Spawn(2450, kFrame, 16, 799, 450)),
+    Announced(Spawn(2450, kFrame, 16, 799, 260)),
+    // Last third: 2 Frame staggered, appearing inside the field.
+    Announced(Spawn(2540, kFrame, 17, 640, 100)),
+    Announced(Spawn(2570, kFrame, 17, 720, 340)),
     End(2800),
 });
 
-// 4-A: 64 records, 2500 frames.
+// 4-A: 68 records, 2500 frames.
 constexpr auto kArea4A = Then(ArrivalOpening<>(), std::array{
     // Opening third: 2 EscaperN staggered.
     Spawn(100, kEscaperN, 0, 799, 120),
@@ -835,10 +845,15 @@ constexpr auto kArea4A = Then(ArrivalOpening<>(), std::array{
     Announced(Spawn(2220, kEscaperN, 16, 799, 320)),
     Announced(Spawn(2230, kEscaperN, 16, 799, 220)),
     Announced(Spawn(2240, kEscaperN, 16, 799, 290)),
+    // Last third: 4 HachiN staggered, the area's last swarm.
+    Spawn(2280, kHachiN, 17, 799, 140),
+    Announced(Spawn(2300, kHachiN, 17, 799, 380)),
+    Spawn(2320, kHachiN, 17, 799, 220),
+    Announced(Spawn(2340, kHachiN, 17, 799, 300)),
     End(2500),
 });
 
-// 4-B: 59 records, 2600 frames.
+// 4-B: 66 records, 2600 frames.
 constexpr auto kArea4B = Then(MiddleOpening<5>(64, 32, 48), std::array{
     // Opening third: 3 FallN staggered.
     Spawn(100, kFallN, 0, 799, 60),
@@ -908,32 +923,40 @@ constexpr auto kArea4B = Then(MiddleOpening<5>(64, 32, 48), std::array{
     Announced(Spawn(2200, kVertUN, 14, 720, 500)),
     Announced(Spawn(2220, kVertUN, 14, 720, 460)),
     Announced(Spawn(2240, kVertUN, 14, 720, 500)),
+    // Last third: 4 FallN staggered, bombs after the risers.
+    Spawn(2290, kFallN, 15, 799, 40),
+    Spawn(2310, kFallN, 15, 799, 100),
+    Spawn(2330, kFallN, 15, 799, 60),
+    Spawn(2350, kFallN, 15, 799, 120),
+    // Last third: 3 CarN staggered: they land under the bombs and drive at the player.
+    Announced(Spawn(2400, kCarN, 16, 799, 150)),
+    Announced(Spawn(2420, kCarN, 16, 799, 220)),
+    Announced(Spawn(2440, kCarN, 16, 799, 270)),
     End(2600),
 });
 
 // 4-C: 46 records, 2600 frames.
 constexpr auto kArea4C = Then(LastOpening<5>(4, 0.72, 32, 0, 16), std::array{
-    // Opening third: 1 ScytheChu, from the left edge (announced by the warning).
-    Spawn(120, kScytheChu, 0, 16, 460),
-    // Opening third: 1 ScytheChu, from the left edge (announced by the warning).
-    Spawn(250, kScytheChu, 1, 16, 300),
-    // Opening third: 1 ScytheChu, appearing inside the field, clear of the spot where the player stands.
-    Spawn(370, kScytheChu, 2, 720, 60),
-    // Opening third: 1 ScytheChu, appearing inside the field, clear of the spot where the player stands.
-    Announced(Spawn(480, kScytheChu, 3, 720, 380)),
-    // Opening third: 1 ScytheChu.
-    Announced(Spawn(590, kScytheChu, 4, 799, 140)),
-    // Opening third: 1 ScytheChu.
-    Announced(Spawn(720, kScytheChu, 5, 799, 300)),
-    // Opening third: 2 SurpriChu staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(820, kSurpriChu, 6, 560, 180),
-    Spawn(840, kSurpriChu, 6, 640, 240),
+    // Opening third: 1 EscapeChu, from the left edge (announced by the warning).
+    Spawn(120, kEscapeChu, 0, 16, 300),
+    // Opening third: 1 ScytheChu, high at the right edge: it has far to come
+    // down before it dashes, in front of the player's shots.
+    Spawn(250, kScytheChu, 1, 799, 60),
+    // Opening third: 1 EscapeChu, appearing inside the field, clear of the spot where the player stands.
+    Spawn(370, kEscapeChu, 2, 720, 60),
+    // Opening third: 1 EscapeChu, appearing inside the field, clear of the spot where the player stands.
+    Announced(Spawn(480, kEscapeChu, 3, 720, 380)),
+    // Opening third: 1 EscapeChu.
+    Announced(Spawn(590, kEscapeChu, 4, 799, 140)),
+    // Opening third: 1 ScytheChu, high again.
+    Announced(Spawn(720, kScytheChu, 5, 799, 100)),
+    // Opening third: 1 EscapeChu, appearing inside the field, clear of the spot where the player stands.
+    Announced(Spawn(820, kEscapeChu, 6, 560, 180)),
     // Middle third: 2 RollChuM staggered, appearing inside the field, clear of the spot where the player stands. A breather follows.
     Announced(Spawn(930, kRollChuM, 7, 640, 280)),
     Announced(Spawn(960, kRollChuM, 7, 400, 100)),
-    // Middle third: 2 SurpriChu staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(1130, kSurpriChu, 8, 320, 120),
-    Spawn(1160, kSurpriChu, 8, 480, 60),
+    // Middle third: 1 EscapeChu, appearing inside the field, clear of the spot where the player stands.
+    Announced(Spawn(1130, kEscapeChu, 8, 320, 120)),
     // Middle third: 2 RollChuM staggered, appearing inside the field, clear of the spot where the player stands. A breather follows.
     Announced(Spawn(1230, kRollChuM, 9, 640, 160)),
     Announced(Spawn(1240, kRollChuM, 9, 640, 220)),
@@ -960,19 +983,22 @@ constexpr auto kArea4C = Then(LastOpening<5>(4, 0.72, 32, 0, 16), std::array{
     Announced(Spawn(2010, kRollChuL, 15, 799, 440)),
     Announced(Spawn(2040, kRollChuL, 15, 799, 480)),
     Announced(Spawn(2070, kRollChuL, 15, 799, 320)),
+    // Last third: 2 ScytheChu staggered, one from each side, while the rollers still roll.
+    Spawn(2160, kScytheChu, 16, 16, 200),
+    Announced(Spawn(2220, kScytheChu, 16, 799, 300)),
     End(2600),
 });
 
-// 5-A: 67 records, 2200 frames.
+// 5-A: 71 records, 2200 frames.
 constexpr auto kArea5A = Then(ArrivalOpening<4>(), std::array{
     // Opening third: 3 FreqV staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(100, kFreqV, 0, 400, 0),
     Announced(Spawn(130, kFreqV, 0, 560, 16)),
     Spawn(160, kFreqV, 0, 640, 0),
-    // Opening third: 3 RocketN staggered, appearing inside the field, clear of the spot where the player stands.
-    Spawn(240, kRocketN, 1, 400, 250),
-    Spawn(270, kRocketN, 1, 720, 370),
-    Announced(Spawn(300, kRocketN, 1, 400, 340)),
+    // Opening third: 3 RocketN staggered.
+    Spawn(240, kRocketN, 1, 799, 250),
+    Announced(Spawn(270, kRocketN, 1, 799, 370)),
+    Announced(Spawn(300, kRocketN, 1, 799, 340)),
     // Opening third: 3 FreqN staggered, from the left edge (announced by the warning).
     Spawn(380, kFreqN, 2, 16, 360),
     Spawn(410, kFreqN, 2, 16, 120),
@@ -1008,11 +1034,11 @@ constexpr auto kArea5A = Then(ArrivalOpening<4>(), std::array{
     Spawn(1340, kRocketN, 9, 799, 240),
     Announced(Spawn(1350, kRocketN, 9, 799, 290)),
     Spawn(1360, kRocketN, 9, 799, 370),
-    // Last third: 4 RocketN staggered.
-    Announced(Spawn(1480, kRocketN, 10, 799, 330)),
-    Spawn(1500, kRocketN, 10, 799, 360),
-    Spawn(1520, kRocketN, 10, 799, 240),
-    Announced(Spawn(1540, kRocketN, 10, 799, 260)),
+    // Last third: 4 RocketN staggered, appearing inside the field.
+    Announced(Spawn(1480, kRocketN, 10, 720, 330)),
+    Announced(Spawn(1500, kRocketN, 10, 640, 360)),
+    Announced(Spawn(1520, kRocketN, 10, 560, 240)),
+    Announced(Spawn(1540, kRocketN, 10, 480, 260)),
     // Last third: 4 RocketN staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(1570, kRocketN, 11, 720, 200),
     Announced(Spawn(1590, kRocketN, 11, 560, 240)),
@@ -1039,10 +1065,16 @@ constexpr auto kArea5A = Then(ArrivalOpening<4>(), std::array{
     Announced(Spawn(2050, kHachiN, 16, 799, 390)),
     Announced(Spawn(2060, kHachiN, 16, 799, 350)),
     Announced(Spawn(2070, kHachiN, 16, 799, 300)),
+    // Last third: 4 RocketN staggered, the last line, appearing inside the
+    // field close by, each one announced.
+    Announced(Spawn(2100, kRocketN, 17, 400, 340)),
+    Announced(Spawn(2110, kRocketN, 17, 320, 250)),
+    Announced(Spawn(2120, kRocketN, 17, 480, 370)),
+    Announced(Spawn(2130, kRocketN, 17, 240, 300)),
     End(2200),
 });
 
-// 5-B: 71 records, 2600 frames.
+// 5-B: 86 records, 2600 frames.
 constexpr auto kArea5B = Then(MiddleOpening<4, 5>(64, 64, 127), std::array{
     // Opening third: 4 MeteoFN staggered.
     Announced(Spawn(100, kMeteoFN, 0, 799, 420)),
@@ -1123,10 +1155,29 @@ constexpr auto kArea5B = Then(MiddleOpening<4, 5>(64, 64, 127), std::array{
     Announced(Spawn(2210, kVertDN, 14, 799, 80)),
     Announced(Spawn(2230, kVertDN, 14, 799, 60)),
     Announced(Spawn(2250, kVertDN, 14, 799, 40)),
+    // Last third: 4 MeteoFN staggered, each firing at the player.
+    Announced(Spawn(2280, kMeteoFN, 15, 799, 460)),
+    Announced(Spawn(2295, kMeteoFN, 15, 799, 300)),
+    Announced(Spawn(2310, kMeteoFN, 15, 799, 420)),
+    Announced(Spawn(2325, kMeteoFN, 15, 799, 340)),
+    // Last third: 4 HoverN staggered under the bombs.
+    Announced(Spawn(2330, kHoverN, 16, 799, 100)),
+    Announced(Spawn(2345, kHoverN, 16, 799, 140)),
+    Spawn(2360, kHoverN, 16, 799, 180),
+    Announced(Spawn(2375, kHoverN, 16, 799, 220)),
+    // Last third: 4 CarN staggered, landing and driving at the player.
+    Announced(Spawn(2410, kCarN, 17, 799, 150)),
+    Announced(Spawn(2425, kCarN, 17, 799, 270)),
+    Announced(Spawn(2440, kCarN, 17, 799, 220)),
+    Announced(Spawn(2455, kCarN, 17, 799, 180)),
+    // Last third: 3 RocketN staggered, appearing inside the field close by, each one announced.
+    Announced(Spawn(2470, kRocketN, 18, 400, 340)),
+    Announced(Spawn(2485, kRocketN, 18, 320, 250)),
+    Announced(Spawn(2500, kRocketN, 18, 480, 300)),
     End(2600),
 });
 
-// 5-C: 58 records, 2600 frames.
+// 5-C: 62 records, 2600 frames.
 constexpr auto kArea5C = Then(LastOpening<5>(5, 0.47, 127, 127, 230), std::array{
     // Opening third: 2 Penguin staggered, appearing inside the field, clear of the spot where the player stands.
     Spawn(120, kPenguin, 0, 560, 260),
@@ -1188,6 +1239,12 @@ constexpr auto kArea5C = Then(LastOpening<5>(5, 0.47, 127, 127, 230), std::array
     Announced(Spawn(2200, kPenguin, 16, 799, 200)),
     Announced(Spawn(2230, kPenguin, 16, 799, 260)),
     Announced(Spawn(2260, kPenguin, 16, 799, 320)),
+    // Last third: 2 Yeti staggered, appearing inside the field, the last snowballs.
+    Announced(Spawn(2300, kYeti, 17, 320, 60)),
+    Announced(Spawn(2330, kYeti, 17, 640, 80)),
+    // Last third: 2 Yeti staggered, appearing inside the field, the area's last.
+    Announced(Spawn(2370, kYeti, 18, 480, 60)),
+    Announced(Spawn(2400, kYeti, 18, 160, 80)),
     End(2600),
 });
 
