@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "battle/battle_proc.h"
 #include "battle/controls_hint_proc.h"
@@ -15,6 +14,7 @@
 #include "frame/simulation_snapshot.h"
 #include "menu/online_lobby.h"
 #include "menu/title_menu_proc.h"
+#include "platform/os.h"
 #include "platform/pads.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -286,7 +286,7 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
         }
         if (net.host && net.waitForJoinMs > 0 && NowMs() - began > net.waitForJoinMs)
             return fail(3, NetEnd::PeerSilent, "nobody joined the game");
-        if (!net.whileWaiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!net.whileWaiting) Os::SleepUntil(Clock::now() + std::chrono::milliseconds(1));
     }
     if (!net.host && net.applyStart) net.applyStart(session.Start());
     if (net.beforeGame) net.beforeGame();
@@ -325,7 +325,8 @@ NetPlayResult RunNetGame(const StartOptions& startOptions, const NetPlayOptions&
     };
     for (;;) {
         while (NowMs() < nextTick && session.Ended() == NetEnd::None) {
-            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(std::min(1000.0, (nextTick - NowMs()) * 1000))));
+            // The platform's sleep: a plain one lasts a whole 15.6 ms timer tick on Windows.
+            Os::SleepUntil(Clock::now() + std::chrono::microseconds(static_cast<long>(std::min(1000.0, (nextTick - NowMs()) * 1000))));
             poll();
         }
         poll();
