@@ -12,6 +12,7 @@ sim="$build/tools/sim/permoka-sim"
 [ -x "$sim" ] || { echo "playtest: no permoka-sim in $build (build the game first)" >&2; exit 1; }
 [ -d "$build/data/img" ] || { echo "playtest: no data directory in $build/data" >&2; exit 1; }
 work="$(mktemp -d)"
+frame_limit=60000
 trap 'rm -rf "$work"' EXIT
 
 jobs=()
@@ -25,14 +26,14 @@ done
 run() {
     set -- $1
     "$sim" --data "$build/data" --save "$work/$1-$2-$3.sav" --start 0 --players 1 --chars "$2" \
-        --frames 60000 --bot "$1" --bot-seed "$3" | grep '^bot='
+        --frames "$frame_limit" --bot "$1" --bot-seed "$3" | grep '^bot='
 }
 export -f run
-export sim build work
+export sim build work frame_limit
 printf '%s\n' "${jobs[@]}" | xargs -P "${PLAYTEST_JOBS:-8}" -I{} bash -c 'run "{}"' > "$work/runs.txt"
 sort -t= -k2,2 -k3,3n "$work/runs.txt" > "$work/sorted.txt"
 
-awk '
+awk -v limit="$frame_limit" '
 function field(line, key,   i, n, parts) {
     n = split(line, parts, " ")
     for (i = 1; i <= n; i++) if (index(parts[i], key "=") == 1) return substr(parts[i], length(key) + 2)
@@ -47,6 +48,8 @@ BEGIN { split("0:Boy 1:Girl 2:Space", names, " ") }
     if (cleared >= 2) reachC[key]++
     furthest = substr(field($0, "reached"), 1, 1) + 0
     for (w = 1; w <= furthest; w++) entered[level, w]++
+    # A run that stopped short of its frame limit without clearing every area lost its last life there.
+    if (field($0, "frames") + 0 < limit && cleared < 15) ended[level, furthest]++
     n = split(field($0, "misses"), ms, ",")
     for (i = 1; i <= n; i++) {
         if (ms[i] == "-") continue
@@ -87,6 +90,21 @@ END {
         printf "%-7s", order[o]
         for (w = 1; w <= 5; w++)
             if (entered[order[o], w]) printf " %-11s", sprintf("%.2f (%d)", lostWorld[order[o], w] / entered[order[o], w], entered[order[o], w])
+            else printf " %-11s", "-"
+        print ""
+    }
+    print ""
+    # Lives lost per run cannot rise past the lives a bot still has when it
+    # arrives; the share of arrivals that end in a world can.
+    print "runs that ended (lost their last life) in each world, of the runs that entered it:"
+    printf "%-7s", "bot"
+    for (w = 1; w <= 5; w++) printf " %-11s", "world " w
+    print ""
+    for (o = 1; o <= 3; o++) {
+        if (!(order[o] in levels)) continue
+        printf "%-7s", order[o]
+        for (w = 1; w <= 5; w++)
+            if (entered[order[o], w]) printf " %-11s", sprintf("%d%% (%d)", 100 * ended[order[o], w] / entered[order[o], w] + 0.5, entered[order[o], w])
             else printf " %-11s", "-"
         print ""
     }
