@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/udp_address_pick.h"
 #include "platform/udp_socket.h"
 
 #ifndef SIO_UDP_NETRESET
@@ -217,26 +218,7 @@ bool UdpSocket::Resolve(const std::string& host, uint16_t port, UdpAddress& out,
         error = "cannot find the address " + host + ": " + Reason(rc != 0 ? rc : WSAHOST_NOT_FOUND);
         return false;
     }
-    bool ok = false;
-    for (addrinfo* a = found; a && !ok; a = a->ai_next) {
-        out = UdpAddress{};
-        if (a->ai_family == AF_INET && v6) {
-            // An IPv4 peer on a dual socket is written as a mapped IPv6 address.
-            sockaddr_in6 m{};
-            m.sin6_family = AF_INET6;
-            m.sin6_port = htons(port);
-            m.sin6_addr.s6_addr[10] = m.sin6_addr.s6_addr[11] = 0xff;
-            std::memcpy(&m.sin6_addr.s6_addr[12], &reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr, 4);
-            std::memcpy(out.bytes, &m, sizeof m);
-            out.size = sizeof m;
-            ok = true;
-        } else if ((a->ai_family == AF_INET6 && v6) || (a->ai_family == AF_INET && !v6)) {
-            if (a->ai_addrlen > sizeof out.bytes) continue;
-            std::memcpy(out.bytes, a->ai_addr, a->ai_addrlen);
-            out.size = static_cast<uint32_t>(a->ai_addrlen);
-            ok = true;
-        }
-    }
+    const bool ok = PickAddress(found, v6, port, out);
     freeaddrinfo(found);
     if (!ok) error = "the address " + host + " is of a kind this machine cannot reach";
     return ok;
