@@ -39,6 +39,26 @@ function field(line, key,   i, n, parts) {
     for (i = 1; i <= n; i++) if (index(parts[i], key "=") == 1) return substr(parts[i], length(key) + 2)
     return ""
 }
+# One line a bot, one column a world: lives lost per run ("lives") or the
+# share of the runs that ended there ("ended"), over the runs that entered it.
+function worldTable(title, kind,   o, w, n, v) {
+    print title
+    printf "%-7s", "bot"
+    for (w = 1; w <= 5; w++) printf " %-11s", "world " w
+    print ""
+    for (o = 1; o <= 3; o++) {
+        if (!(order[o] in levels)) continue
+        printf "%-7s", order[o]
+        for (w = 1; w <= 5; w++) {
+            n = entered[order[o], w]
+            if (!n) { printf " %-11s", "-"; continue }
+            if (kind == "lives") v = sprintf("%.2f (%d)", lostWorld[order[o], w] / n, n)
+            else v = sprintf("%d%% (%d)", 100 * ended[order[o], w] / n + 0.5, n)
+            printf " %-11s", v
+        }
+        print ""
+    }
+}
 BEGIN { split("0:Boy 1:Girl 2:Space", names, " ") }
 {
     level = field($0, "bot"); char = field($0, "char"); cleared = field($0, "cleared") + 0
@@ -81,32 +101,10 @@ END {
         print line sprintf(" %d/%d/%d", lostThird[order[o], 1], lostThird[order[o], 2], lostThird[order[o], 3])
     }
     print ""
-    print "lives lost per run in each world, over the runs that entered it (runs):"
-    printf "%-7s", "bot"
-    for (w = 1; w <= 5; w++) printf " %-11s", "world " w
-    print ""
-    for (o = 1; o <= 3; o++) {
-        if (!(order[o] in levels)) continue
-        printf "%-7s", order[o]
-        for (w = 1; w <= 5; w++)
-            if (entered[order[o], w]) printf " %-11s", sprintf("%.2f (%d)", lostWorld[order[o], w] / entered[order[o], w], entered[order[o], w])
-            else printf " %-11s", "-"
-        print ""
-    }
+    worldTable("lives lost per run in each world, over the runs that entered it (runs):", "lives")
     print ""
     # Lives lost per run cannot rise past the lives a bot still has when it
     # arrives; the share of arrivals that end in a world can.
-    print "runs that ended (lost their last life) in each world, of the runs that entered it:"
-    printf "%-7s", "bot"
-    for (w = 1; w <= 5; w++) printf " %-11s", "world " w
-    print ""
-    for (o = 1; o <= 3; o++) {
-        if (!(order[o] in levels)) continue
-        printf "%-7s", order[o]
-        for (w = 1; w <= 5; w++)
-            if (entered[order[o], w]) printf " %-11s", sprintf("%d%% (%d)", 100 * ended[order[o], w] / entered[order[o], w] + 0.5, entered[order[o], w])
-            else printf " %-11s", "-"
-        print ""
-    }
+    worldTable("runs that ended (lost their last life) in each world, of the runs that entered it:", "ended")
 }' "$work/sorted.txt"
 if [ -n "${PLAYTEST_RUNS:-}" ]; then echo; cat "$work/sorted.txt"; fi
