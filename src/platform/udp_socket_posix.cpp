@@ -13,28 +13,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/udp_address_pick.h"
+#include "platform/udp_addresses.h"
 
-std::string UdpAddress::ToString() const {
-    char host[INET6_ADDRSTRLEN] = "?";
-    sockaddr_storage s{};
-    std::memcpy(&s, bytes, size < sizeof s ? size : sizeof s);
-    if (s.ss_family == AF_INET) {
-        auto* a = reinterpret_cast<sockaddr_in*>(&s);
-        inet_ntop(AF_INET, &a->sin_addr, host, sizeof host);
-        return std::string(host) + ":" + std::to_string(ntohs(a->sin_port));
-    }
-    if (s.ss_family == AF_INET6) {
-        auto* a = reinterpret_cast<sockaddr_in6*>(&s);
-        if (IN6_IS_ADDR_V4MAPPED(&a->sin6_addr)) {
-            inet_ntop(AF_INET, &a->sin6_addr.s6_addr[12], host, sizeof host);
-            return std::string(host) + ":" + std::to_string(ntohs(a->sin6_port));
-        }
-        inet_ntop(AF_INET6, &a->sin6_addr, host, sizeof host);
-        return "[" + std::string(host) + "]:" + std::to_string(ntohs(a->sin6_port));
-    }
-    return "?";
-}
+std::string UdpAddress::ToString() const { return AddressText(*this); }
 
 UdpSocket::~UdpSocket() { Close(); }
 

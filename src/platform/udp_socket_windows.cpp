@@ -13,7 +13,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/udp_address_pick.h"
+#include "platform/udp_addresses.h"
 #include "platform/udp_socket.h"
 
 #ifndef SIO_UDP_NETRESET
@@ -41,11 +41,6 @@ std::string Reason(int code) {
     return std::string(text, n);
 }
 
-bool IsV4Mapped(const in6_addr& a) {
-    static const uint8_t prefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
-    return std::memcmp(a.s6_addr, prefix, sizeof prefix) == 0;
-}
-
 // The handle kept in the class's int: Windows keeps handles within 32 bits
 // (for 32-bit programs' sake), so the value survives the trip.
 SOCKET HandleOf(int fd) { return static_cast<SOCKET>(static_cast<unsigned int>(fd)); }
@@ -69,26 +64,7 @@ bool Bind(SOCKET s, const sockaddr* a, int size, int& code) {
 
 }  // namespace
 
-std::string UdpAddress::ToString() const {
-    char host[INET6_ADDRSTRLEN] = "?";
-    sockaddr_storage s{};
-    std::memcpy(&s, bytes, size < sizeof s ? size : sizeof s);
-    if (s.ss_family == AF_INET) {
-        auto* a = reinterpret_cast<sockaddr_in*>(&s);
-        inet_ntop(AF_INET, &a->sin_addr, host, sizeof host);
-        return std::string(host) + ":" + std::to_string(ntohs(a->sin_port));
-    }
-    if (s.ss_family == AF_INET6) {
-        auto* a = reinterpret_cast<sockaddr_in6*>(&s);
-        if (IsV4Mapped(a->sin6_addr)) {
-            inet_ntop(AF_INET, &a->sin6_addr.s6_addr[12], host, sizeof host);
-            return std::string(host) + ":" + std::to_string(ntohs(a->sin6_port));
-        }
-        inet_ntop(AF_INET6, &a->sin6_addr, host, sizeof host);
-        return "[" + std::string(host) + "]:" + std::to_string(ntohs(a->sin6_port));
-    }
-    return "?";
-}
+std::string UdpAddress::ToString() const { return AddressText(*this); }
 
 UdpSocket::~UdpSocket() { Close(); }
 
